@@ -1,0 +1,21 @@
+# Rules shared by every target of the project.
+
+# Usage: tarnivel_target_defaults(target)
+# C++20 and the project's warning set (-Wall -Wextra; errors too when TARNIVEL_WERROR is on).
+function(tarnivel_target_defaults target)
+  target_compile_features(${target} PRIVATE cxx_std_20)
+  set_target_properties(${target} PROPERTIES CXX_EXTENSIONS OFF)
+  target_compile_options(${target} PRIVATE -Wall -Wextra $<$<BOOL:${TARNIVEL_WERROR}>:-Werror>)
+endfunction()
+
+# Usage: tarnivel_add_gtest(name source... LIBS lib...)
+# A GoogleTest program linked with gtest_main and the given libraries, its cases registered with CTest.
+function(tarnivel_add_gtest name)
+  cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "LIBS")
+  find_package(GTest REQUIRED)
+  add_executable(${name} ${arg_UNPARSED_ARGUMENTS})
+  tarnivel_target_defaults(${name})
+  target_link_libraries(${name} PRIVATE GTest::gtest GTest::gtest_main GTest::gmock ${arg_LIBS})
+  include(GoogleTest)
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60)
+endfunction()
