@@ -158,3 +158,43 @@ class TBooleanEvaluator {
   std::string fErrorMsg;
   TTokenList fSrcList;
 };
+
+// ---------------------------------------------------------------------------------------------
+// Compiled expressions: a checked token list turned once into a postfix program, so that one
+// expression can be evaluated under many assignments of its variables without tokenising,
+// binding or reducing again. Defined in compiled.cpp.
+// ---------------------------------------------------------------------------------------------
+
+class TCompiledExpression {
+ public:
+  // The operations of the postfix program. PUSHVAR and PUSHCONST push an operand (Operand: the
+  // variable's index, or 1 for TRUE and 0 for FALSE); NOT replaces the top, AND and OR the top two.
+  enum class TOp : std::uint8_t { PUSHVAR, PUSHCONST, NOT, AND, OR };
+  struct TStep {
+    TOp Op;
+    std::uint32_t Operand = 0;
+  };
+
+  // Compiles a list that has passed CheckBrackets, Tokenise and CheckSyntax. Its VAR tokens are the
+  // variables, told apart by Text and numbered in order of first occurrence; its CONST tokens
+  // (bound variables included) are constants. Raises EEvaluationError for any other list.
+  static TCompiledExpression Compile(const TTokenList& list);
+
+  // The distinct variable names, in order of first occurrence.
+  const std::vector<std::string>& Variables() const { return fVariables; }
+  // The program, in postfix order.
+  const std::vector<TStep>& Steps() const { return fSteps; }
+
+  // The value with variable i bound to values[i]; the same value Evaluate gives when OnGetValue
+  // answers so. Raises std::invalid_argument unless values holds one value per variable.
+  bool Evaluate(const std::vector<bool>& values) const;
+  // 64 assignments at once: bit k of the result is the value under the assignment in which each
+  // variable i takes bit k of values[i]. Raises std::invalid_argument unless values holds one word
+  // per variable.
+  std::uint64_t EvaluateBitwise(const std::vector<std::uint64_t>& values) const;
+
+ private:
+  std::vector<std::string> fVariables;
+  std::vector<TStep> fSteps;
+  std::size_t fMaxDepth = 0;  // the deepest the operand stack grows
+};
