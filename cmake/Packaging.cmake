@@ -81,9 +81,14 @@ set(CPACK_PACKAGE_VERSION "${PROJECT_VERSION}")
 set(CPACK_PACKAGE_VENDOR "The Tarnivel developers")
 set(CPACK_PACKAGE_CONTACT "${TARNIVEL_PACKAGE_MAINTAINER}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "${PROJECT_DESCRIPTION}")
-set(CPACK_PACKAGE_DESCRIPTION
-    "Tarnivel checks Boolean expressions built from TRUE, FALSE, variables, brackets and the operators NOT, AND and OR, asks for the value of each variable, and shows the result or the position of the first error. The package holds the window program tarnivel and the command-line program tarnivel-cli, which also prints truth tables."
-)
+string(
+  CONCAT CPACK_PACKAGE_DESCRIPTION
+         "Tarnivel checks Boolean expressions built from TRUE, FALSE, variables,\n"
+         "brackets and the operators NOT, AND and OR, asks for the value of each\n"
+         "variable, and shows the result or the position of the first error.\n"
+         "\n"
+         "The package holds the window program tarnivel and the command-line\n"
+         "program tarnivel-cli, which also prints truth tables.")
 set(CPACK_RESOURCE_FILE_LICENSE "${PROJECT_SOURCE_DIR}/LICENSE")
 set(CPACK_RESOURCE_FILE_README "${PROJECT_SOURCE_DIR}/README.md")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
