@@ -21,3 +21,13 @@ bench: deps
 
 clean:
 	rm -rf build
+
+# Installs the release build under PREFIX: `make install PREFIX=$HOME/.local` (DESTDIR is honoured).
+PREFIX ?= /usr/local
+.PHONY: install package
+install: build
+	DESTDIR="$(DESTDIR)" cmake --install build/release --prefix "$(PREFIX)"
+
+# The Debian package: build/release/tarnivel_<version>_<architecture>.deb.
+package: build
+	cd build/release && cpack -G DEB
