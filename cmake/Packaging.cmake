@@ -106,6 +106,38 @@ if(TARGET tarnivel)
   set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation")
 endif()
 
+# Debian keeps a package's licence in /usr/share/doc/<package>/copyright, in its machine-readable
+# format. It is made from LICENSE and goes into the package only: the component `deb` is left out
+# of a plain `cmake --install`, and CPack installs it on top of everything else.
+file(READ "${PROJECT_SOURCE_DIR}/LICENSE" licence)
+string(REGEX MATCH "Copyright \\(c\\) ([^\n]*)" _ "${licence}")
+set(copyright_holders "${CMAKE_MATCH_1}")
+string(FIND "${licence}" "Permission is hereby granted" terms_start)
+string(SUBSTRING "${licence}" ${terms_start} -1 licence_terms)
+string(STRIP "${licence_terms}" licence_terms)
+string(REPLACE "\n\n" "\n.\n" licence_terms "${licence_terms}")
+string(REPLACE "\n" "\n " licence_terms "${licence_terms}")
+file(
+  CONFIGURE
+  OUTPUT "${PROJECT_BINARY_DIR}/debian/copyright"
+  CONTENT
+    "Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/
+Upstream-Name: Tarnivel
+
+Files: *
+Copyright: ${copyright_holders}
+License: MIT
+ ${licence_terms}
+"
+  @ONLY)
+install(
+  FILES "${PROJECT_BINARY_DIR}/debian/copyright"
+  DESTINATION "${CMAKE_INSTALL_DOCDIR}"
+  COMPONENT deb
+  EXCLUDE_FROM_ALL)
+set(CPACK_INSTALL_CMAKE_PROJECTS "${PROJECT_BINARY_DIR};${PROJECT_NAME};ALL;/"
+                                 "${PROJECT_BINARY_DIR};${PROJECT_NAME};deb;/")
+
 set(CPACK_SOURCE_GENERATOR TGZ)
 set(CPACK_SOURCE_IGNORE_FILES "/\\\\.git/" "/build/" "/\\\\.cache/")
 
