@@ -194,6 +194,8 @@ class TCompiledExpression {
   std::uint64_t EvaluateBitwise(const std::vector<std::uint64_t>& values) const;
 
  private:
+  TCompiledExpression() = default;  // only Compile makes one: there is no empty program
+
   std::vector<std::string> fVariables;
   std::vector<TStep> fSteps;
   std::size_t fMaxDepth = 0;  // the deepest the operand stack grows

@@ -129,7 +129,7 @@ bool TCompiledExpression::Evaluate(const std::vector<bool>& values) const {
 std::uint64_t TCompiledExpression::EvaluateBitwise(const std::vector<std::uint64_t>& values) const {
   if (values.size() != fVariables.size()) throw std::invalid_argument("one word per variable expected");
   // Most expressions fit the fixed stack; deeply nested ones take the heap.
-  std::array<std::uint64_t, 64> small;
+  std::array<std::uint64_t, 64> small{};
   std::vector<std::uint64_t> large;
   std::uint64_t* stack = small.data();
   if (fMaxDepth > small.size()) {
