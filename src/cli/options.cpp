@@ -1,0 +1,195 @@
+// Parsing the command line by hand: short options may be clustered (-tq), -s and --set take their
+// value attached or as the next argument, "--" ends the options, and "-" alone is the batch mode.
+#include "options.h"
+
+#include <algorithm>
+
+#include "booleval.h"
+#include "text_codec.h"
+
+namespace {
+
+// An argument as it may be shown in a message: valid UTF-8, in single quotes.
+std::string Quoted(const std::string& text) {
+  // Appended piece by piece: "'" + text + "'" trips a false -Wrestrict in g++ 12 at -O3.
+  std::string quoted(1, '\'');
+  quoted += SanitiseUtf8(text);
+  quoted += '\'';
+  return quoted;
+}
+
+bool IsLetters(const std::string& text) {
+  return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+  });
+}
+
+// Reads NAME=VALUE into options.Values; the later of two values for one name wins.
+bool ParseSet(const std::string& option, const std::string& assignment, TCliOptions& options,
+              std::string& error) {
+  const std::size_t equals = assignment.find('=');
+  if (equals == std::string::npos) {
+    error = option + " " + Quoted(assignment) + ": expected NAME=VALUE";
+    return false;
+  }
+  const std::string name = UpperCase(assignment.substr(0, equals));
+  const std::string value = UpperCase(assignment.substr(equals + 1));
+  if (!IsLetters(name)) {
+    error = option + " " + Quoted(assignment) + ": NAME must be a run of the letters A to Z";
+    return false;
+  }
+  if (name == "TRUE" || name == "FALSE") {
+    error = option + " " + Quoted(assignment) + ": TRUE and FALSE are constants, not variables";
+    return false;
+  }
+  if (value != "TRUE" && value != "FALSE") {
+    error = option + " " + Quoted(assignment) + ": VALUE must be TRUE or FALSE";
+    return false;
+  }
+  options.Values[name] = value == "TRUE";
+  return true;
+}
+
+}  // namespace
+
+bool ParseArguments(const std::vector<std::string>& args, TCliOptions& options, std::string& error) {
+  std::vector<std::string> positional;
+  bool optionsEnded = false;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    if (optionsEnded || arg == "-" || arg.size() < 2 || arg[0] != '-') {
+      positional.push_back(arg);
+    } else if (arg == "--") {
+      optionsEnded = true;
+    } else if (arg.compare(0, 2, "--") == 0) {
+      const std::size_t equals = arg.find('=');
+      const std::string name = arg.substr(0, equals);
+      const bool hasValue = equals != std::string::npos;
+      if (name == "--set") {
+        if (!hasValue && i + 1 == args.size()) {
+          error = "option '--set' needs NAME=VALUE";
+          return false;
+        }
+        if (!ParseSet(name, hasValue ? arg.substr(equals + 1) : args[++i], options, error)) return false;
+        continue;
+      }
+      bool* flag = name == "--table"      ? &options.Table
+                   : name == "--classify" ? &options.Classify
+                   : name == "--tokens"   ? &options.Tokens
+                   : name == "--quiet"    ? &options.Quiet
+                   : name == "--help"     ? &options.Help
+                   : name == "--version"  ? &options.Version
+                                          : nullptr;
+      if (flag == nullptr) {
+        error = "unknown option " + Quoted(name);
+        return false;
+      }
+      if (hasValue) {
+        error = "option " + Quoted(name) + " takes no value";
+        return false;
+      }
+      *flag = true;
+    } else {
+      for (std::size_t k = 1; k < arg.size(); ++k) {
+        const char letter = arg[k];
+        if (letter == 's') {
+          // The rest of the cluster is the value, or else the next argument.
+          if (k + 1 == arg.size() && i + 1 == args.size()) {
+            error = "option '-s' needs NAME=VALUE";
+            return false;
+          }
+          if (!ParseSet("-s", k + 1 < arg.size() ? arg.substr(k + 1) : args[++i], options, error))
+            return false;
+          break;
+        }
+        bool* flag = letter == 't'   ? &options.Table
+                     : letter == 'v' ? &options.Tokens
+                     : letter == 'q' ? &options.Quiet
+                     : letter == 'h' ? &options.Help
+                                     : nullptr;
+        if (flag == nullptr) {
+          // Show the whole character, which may take several bytes.
+          char32_t code;
+          const std::size_t length = DecodeUtf8(arg, k, code);
+          error = "unknown option " + Quoted("-" + arg.substr(k, length));
+          return false;
+        }
+        *flag = true;
+      }
+    }
+  }
+
+  if (options.Help || options.Version) return true;
+  if (positional.size() > 1) {
+    error = "more than one EXPRESSION given (" + Quoted(positional[0]) + ", " + Quoted(positional[1]) +
+            "); quote the whole expression";
+    return false;
+  }
+  if (!positional.empty() && positional[0] != "-") options.Expression = positional[0];
+  if (options.Quiet && options.Tokens) {
+    error = "--quiet and --tokens cannot be used together";
+    return false;
+  }
+  if ((options.Table || options.Classify) && !options.Expression) {
+    error = std::string(options.Table ? "--table" : "--classify") +
+            " needs an EXPRESSION argument; it does not read expressions from standard input";
+    return false;
+  }
+  return true;
+}
+
+std::string HelpText() {
+  return R"(Usage: tarnivel-cli [OPTION]... [EXPRESSION]
+Check and evaluate a Boolean expression, as the Tarnivel window does.
+
+With EXPRESSION, evaluate it and print the window's log lines: the echo line,
+then "Evaluation Succeeded." and "Return value: True" or "... False", or else
+"Evaluation failed with message: " and the message. A failure also shows the
+expression with a caret under the offending character on standard error.
+A variable without a --set value is asked for: on a terminal with a prompt,
+where Enter alone means FALSE and end of input (Ctrl-D) cancels; otherwise
+one answer per line of standard input, without prompts.
+
+Without EXPRESSION, or with -, read one expression per line of standard input
+(a line may end in CR LF), report each, and end with a count. Variables take
+their values from --set only; a variable without one fails its line.
+
+Expressions: the constants TRUE and FALSE and variables (any other run of the
+letters A to Z), in any letter case; the operators ¬ (NOT), & (AND) and ^ (OR);
+brackets. NOT binds tightest, then AND, then OR; equal ranks apply from the
+left. Positions count characters from 1.
+
+Options:
+  -s, --set NAME=VALUE  give variable NAME the value TRUE or FALSE (both in any
+                        letter case); repeatable, the last value for a name wins
+  -t, --table           print the truth table of EXPRESSION over its variables
+                        without a --set value, in order of first occurrence,
+                        FALSE before TRUE (at most 24 variables)
+      --classify        say whether EXPRESSION is a tautology (True in every
+                        row), a contradiction (False in every row) or
+                        satisfiable (True in some rows), with the count of rows
+  -v, --tokens          print the token list once the checks have passed
+  -q, --quiet           print only True or False, or the failure message
+                        (with --table, the table alone)
+  -h, --help            print this help and exit
+      --version         print the version and exit
+
+Exit status:
+  0   True; --classify: a tautology; --table: the table was printed;
+      batch: every line was evaluated
+  1   False; --classify: a contradiction
+  2   the evaluation failed: the expression was rejected, a prompt was
+      cancelled, a variable had no value, or --table or --classify met more
+      than 24 variables; batch: at least one line failed
+  3   --classify: satisfiable, True in some rows and False in others
+  64  usage error
+  70  internal error of the evaluator
+  74  output could not be written
+
+Examples:
+  tarnivel-cli '¬a & b' --set a=false -s B=TRUE
+  tarnivel-cli --table 'a ^ b & c'
+  tarnivel-cli --classify 'a ^ ¬a'
+  printf 'a & b\ntrue ^ x\n' | tarnivel-cli -s a=TRUE -s b=FALSE
+)";
+}

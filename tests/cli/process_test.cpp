@@ -1,0 +1,388 @@
+// tarnivel-cli as scripts use it: arguments and piped standard input in, output, error stream and
+// exit status out.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "run_cli.h"
+
+namespace {
+
+using ::testing::HasSubstr;
+using ::testing::StartsWith;
+
+// Lines joined, each ending in a line feed.
+std::string Lines(std::initializer_list<std::string> lines) {
+  std::string text;
+  for (const std::string& line : lines) text += line + "\n";
+  return text;
+}
+
+std::string Echo(const std::string& expression) { return "Evaluating :\"" + expression + "\""; }
+const std::string kFailed = "Evaluation failed with message: ";
+const std::string kSucceeded = "Evaluation Succeeded.";
+
+struct TCase {
+  const char* name;
+  std::vector<std::string> args;
+  std::string input;
+  std::string out;
+  std::string err;
+  int status;
+};
+
+void Check(const TCase& row) {
+  SCOPED_TRACE(row.name);
+  const TRun run = RunCli(row.args, row.input);
+  EXPECT_EQ(run.Out, row.out);
+  EXPECT_EQ(run.Err, row.err);
+  EXPECT_EQ(run.Status, row.status);
+}
+
+TEST(CliProcess, OneExpression) {
+  const TCase cases[] = {
+      {"the window's initial expression",
+       {"((¬false) ^ (false & false))"},
+       "",
+       Lines({Echo("((¬false) ^ (false & false))"), kSucceeded, "Return value: True"}),
+       "",
+       0},
+      {"false is status 1", {"¬TRUE"}, "", Lines({Echo("¬TRUE"), kSucceeded, "Return value: False"}), "", 1},
+      {"a ')' too many",
+       {")("},
+       "",
+       Lines({Echo(")("), kFailed, "Parenthesis error at 1"}),
+       Lines({")(", "^"}),
+       2},
+      {"an unclosed '(' marks the last character",
+       {"(A"},
+       "",
+       Lines({Echo("(A"), kFailed, "Unmatched Parenthesis error at 3"}),
+       Lines({"(A", " ^"}),
+       2},
+      {"positions count characters, not bytes",
+       {"¬¬a"},
+       "",
+       Lines({Echo("¬¬a"), kFailed, "Syntax error at 2"}),
+       Lines({"¬¬a", " ^"}),
+       2},
+      {"a character with no Windows-1252 form is rejected where it stands",
+       {"¬a ^ → b"},
+       "",
+       Lines({Echo("¬a ^ → b"), kFailed, "Syntax error at 6"}),
+       Lines({"¬a ^ → b", "     ^"}),
+       2},
+      {"a Windows-1252 character outside the language",
+       {"€"},
+       "",
+       Lines({Echo("€"), kFailed, "Syntax error at 1"}),
+       Lines({"€", "^"}),
+       2},
+      {"malformed UTF-8 is one character, shown as U+FFFD",
+       {"a & \xE2\x86 b"},
+       "",
+       Lines({Echo("a & \uFFFD b"), kFailed, "Syntax error at 5"}),
+       Lines({"a & \uFFFD b", "    ^"}),
+       2},
+      {"a trailing no-break space is not whitespace to trim",
+       {"a\u00A0"},
+       "",
+       Lines({Echo("a\u00A0"), kFailed, "Syntax error at 2"}),
+       Lines({"a\u00A0", " ^"}),
+       2},
+      {"leading and trailing whitespace are both marked; a tab is shown",
+       {" a\t"},
+       "",
+       Lines({Echo(" a\t"), kFailed, "Leading or trailing whitespace detected"}),
+       Lines({" a\u2409", "^ ^"}),
+       2},
+      {"a tab inside",
+       {"a\tb"},
+       "",
+       Lines({Echo("a\tb"), kFailed, "Syntax error at 2"}),
+       Lines({"a\u2409b", " ^"}),
+       2},
+      {"the empty expression",
+       {""},
+       "",
+       Lines({Echo(""), kFailed, "Empty expression detected"}),
+       Lines({"", "^"}),
+       2},
+      {"-- ends the options",
+       {"--", "-a"},
+       "",
+       Lines({Echo("-a"), kFailed, "Syntax error at 1"}),
+       Lines({"-a", "^"}),
+       2},
+  };
+  for (const TCase& row : cases) Check(row);
+}
+
+TEST(CliProcess, VariablesFromSetAndFromPipedAnswers) {
+  const TCase cases[] = {
+      {"--set in any letter case, both spellings",
+       {"-s", "A=true", "--set=b=FALSE", "a & ¬B"},
+       "",
+       Lines({Echo("a & ¬B"), kSucceeded, "Return value: True"}),
+       "",
+       0},
+      {"the last --set for a name wins",
+       {"-s", "a=false", "-sa=TRUE", "a"},
+       "",
+       Lines({Echo("a"), kSucceeded, "Return value: True"}),
+       "",
+       0},
+      {"a --set for a name not in the expression is ignored",
+       {"-s", "zz=TRUE", "false"},
+       "",
+       Lines({Echo("false"), kSucceeded, "Return value: False"}),
+       "",
+       1},
+      {"piped answers: one per line, no prompt; a wrong answer is asked again, an empty one is FALSE",
+       {"a ^ b ^ a"},
+       "maybe\n\ntRuE\n",
+       Lines({Echo("a ^ b ^ a"), kSucceeded, "Return value: True"}),
+       "",
+       0},
+      {"a blank around the word makes the answer wrong",
+       {"a"},
+       " TRUE\nTRUE \nfalse\n",
+       Lines({Echo("a"), kSucceeded, "Return value: False"}),
+       "",
+       1},
+      {"answers may end in CR LF; the end of the input cancels with the abort message",
+       {"a & b"},
+       "true\r\n",
+       Lines({Echo("a & b"), kFailed, "User requested abort whilst obtaining value 5"}),
+       Lines({"a & b", "    ^"}),
+       2},
+      {"no input at all cancels the first question",
+       {"x & y"},
+       "",
+       Lines({Echo("x & y"), kFailed, "User requested abort whilst obtaining value 1"}),
+       Lines({"x & y", "^"}),
+       2},
+  };
+  for (const TCase& row : cases) Check(row);
+}
+
+TEST(CliProcess, QuietAndTokens) {
+  const TCase cases[] = {
+      {"quiet result", {"-q", "a"}, "TRUE\n", "True\n", "", 0},
+      {"quiet failure: the message alone, no caret", {"--quiet", "a &"}, "", "Syntax error at 3\n", "", 2},
+      {"the token dump comes after the checks, before binding, with ¬ in UTF-8",
+       {"-v", "-s", "a=true", "a & ¬b"},
+       "false\n",
+       Lines({Echo("a & ¬b"), R"("A", "A", 1, 1, VAR)", R"("&", "&", 3, 1, INFIXOP)",
+              R"("¬", "¬", 5, 1, PREFIXOP)", R"("B", "B", 6, 1, VAR)", kSucceeded, "Return value: True"}),
+       "",
+       0},
+      {"no dump when a check fails",
+       {"--tokens", "a b"},
+       "",
+       Lines({Echo("a b"), kFailed, "Syntax error at 3"}),
+       Lines({"a b", "  ^"}),
+       2},
+  };
+  for (const TCase& row : cases) Check(row);
+}
+
+TEST(CliProcess, Batch) {
+  const TCase cases[] = {
+      {"every line reported, failures included, then a count",
+       {"-s", "a=TRUE", "-s", "b=FALSE"},
+       "a & b\ntrue ^ x\n\n(a\r\n¬a ^ b\n",
+       Lines({Echo("a & b"), kSucceeded, "Return value: False",                   //
+              Echo("true ^ x"), kFailed, "No value set for variable \"X\" at 8",  //
+              Echo(""), kFailed, "Empty expression detected",                     //
+              Echo("(a"), kFailed, "Unmatched Parenthesis error at 3",            //
+              Echo("¬a ^ b"), kSucceeded, "Return value: False",                  //
+              "Evaluated 5 expressions: 0 True, 2 False, 3 failed"}),
+       Lines({"line 2: true ^ x", "               ^", "line 3: ", "        ^", "line 4: (a", "         ^"}),
+       2},
+      {"- reads standard input too; status 0 when every line was evaluated",
+       {"-"},
+       "true\nfalse",
+       Lines({Echo("true"), kSucceeded, "Return value: True", Echo("false"), kSucceeded,
+              "Return value: False", "Evaluated 2 expressions: 1 True, 1 False, 0 failed"}),
+       "",
+       0},
+      {"quiet: one line per expression, no count",
+       {"-q"},
+       "true\nx\n(\n",
+       Lines({"True", "No value set for variable \"X\" at 1", "Unmatched Parenthesis error at 2"}),
+       "",
+       2},
+      {"no lines", {}, "", Lines({"Evaluated 0 expressions: 0 True, 0 False, 0 failed"}), "", 0},
+  };
+  for (const TCase& row : cases) Check(row);
+}
+
+// "a ^ b ^ ... " over n variables named A, B, ... Z, AA, AB, ...
+std::string Disjunction(int n) {
+  std::string expression;
+  for (int i = 0; i < n; ++i) {
+    std::string name(1, static_cast<char>('a' + i % 26));
+    if (i >= 26) name = "a" + name;
+    expression += (i ? " ^ " : "") + name;
+  }
+  return expression;
+}
+
+TEST(CliProcess, TruthTableAndClassify) {
+  const std::string table = Lines({"A      B      | Result", "FALSE  FALSE  | FALSE", "FALSE  TRUE   | FALSE",
+                                   "TRUE   FALSE  | TRUE", "TRUE   TRUE   | FALSE"});
+  const TCase cases[] = {
+      {"a table: counting order, FALSE first, the first variable slowest",
+       {"-t", "a & ¬b"},
+       "",
+       Lines({Echo("a & ¬b")}) + table,
+       "",
+       0},
+      {"--classify after the table",
+       {"--table", "--classify", "a & ¬b"},
+       "",
+       Lines({Echo("a & ¬b")}) + table + Lines({"Satisfiable: True in 1 of 4 rows"}),
+       "",
+       3},
+      {"no variables: one row; quiet drops the echo",
+       {"--table", "-q", "true"},
+       "",
+       Lines({"| Result", "| TRUE"}),
+       "",
+       0},
+      {"a --set variable is held, and a long name widens its column",
+       {"-t", "-s", "b=true", "a ^ b & longname"},
+       "",
+       Lines({Echo("a ^ b & longname"), "A      LONGNAME  | Result", "FALSE  FALSE     | FALSE",
+              "FALSE  TRUE      | TRUE", "TRUE   FALSE     | TRUE", "TRUE   TRUE      | TRUE"}),
+       "",
+       0},
+      {"a rejected expression",
+       {"-t", "a & b &"},
+       "",
+       Lines({Echo("a & b &"), kFailed, "Syntax error at 7"}),
+       Lines({"a & b &", "      ^"}),
+       2},
+      {"tautology",
+       {"--classify", "a ^ ¬a"},
+       "",
+       Lines({Echo("a ^ ¬a"), "Tautology: True in all 2 rows"}),
+       "",
+       0},
+      {"contradiction",
+       {"--classify", "a & ¬a"},
+       "",
+       Lines({Echo("a & ¬a"), "Contradiction: False in all 2 rows"}),
+       "",
+       1},
+      {"satisfiable", {"--classify", "-q", "a & b"}, "", Lines({"Satisfiable: True in 1 of 4 rows"}), "", 3},
+      {"a constant", {"--classify", "-q", "TRUE"}, "", Lines({"Tautology: True in all 1 row"}), "", 0},
+      {"24 variables are allowed",
+       {"--classify", "-q", Disjunction(24)},
+       "",
+       Lines({"Satisfiable: True in 16777215 of 16777216 rows"}),
+       "",
+       3},
+      {"25 are refused",
+       {"--table", "-q", Disjunction(25)},
+       "",
+       Lines({"Too many variables for a truth table: 25 (at most 24)"}),
+       "",
+       2},
+      {"25 with one held by --set leave 24",
+       {"--classify", "-q", "-s", "a=false", Disjunction(25)},
+       "",
+       Lines({"Satisfiable: True in 16777215 of 16777216 rows"}),
+       "",
+       3},
+  };
+  for (const TCase& row : cases) Check(row);
+}
+
+// A table over seven variables crosses a 64-row block; every row is checked against its cells.
+TEST(CliProcess, TruthTableRowsMatchTheirCells) {
+  const TRun run = RunCli({"-t", "-q", "a & ¬b ^ c & d ^ ¬(e ^ f) & g"});
+  ASSERT_EQ(run.Status, 0) << run.Err;
+  std::istringstream lines(run.Out);
+  std::string line;
+  std::getline(lines, line);
+  EXPECT_EQ(line, "A      B      C      D      E      F      G      | Result");
+  int number = 0;
+  while (std::getline(lines, line)) {
+    std::istringstream cells(line);
+    bool v[7];
+    for (int i = 0; i < 7; ++i) {
+      std::string cell;
+      cells >> cell;
+      v[i] = cell == "TRUE";
+      EXPECT_EQ(v[i], ((number >> (6 - i)) & 1) == 1) << "row " << number << " column " << i;
+    }
+    std::string bar, result;
+    cells >> bar >> result;
+    const bool expected = (v[0] && !v[1]) || (v[2] && v[3]) || (!(v[4] || v[5]) && v[6]);
+    EXPECT_EQ(result, expected ? "TRUE" : "FALSE") << "row " << number;
+    ++number;
+  }
+  EXPECT_EQ(number, 128);
+}
+
+TEST(CliProcess, UsageErrors) {
+  struct TUsage {
+    std::vector<std::string> args;
+    std::string error;
+  };
+  const TUsage cases[] = {
+      {{"-x"}, "unknown option '-x'"},
+      {{"-t¬"}, "unknown option '-¬'"},
+      {{"--frobnicate"}, "unknown option '--frobnicate'"},
+      {{"--table=yes", "a"}, "option '--table' takes no value"},
+      {{"-s"}, "option '-s' needs NAME=VALUE"},
+      {{"a", "--set"}, "option '--set' needs NAME=VALUE"},
+      {{"-s", "a", "a"}, "-s 'a': expected NAME=VALUE"},
+      {{"-s", "a1=TRUE", "a"}, "-s 'a1=TRUE': NAME must be a run of the letters A to Z"},
+      {{"--set", "true=FALSE", "a"}, "--set 'true=FALSE': TRUE and FALSE are constants, not variables"},
+      {{"-s", "a=yes", "a"}, "-s 'a=yes': VALUE must be TRUE or FALSE"},
+      {{"a", "&", "b"}, "more than one EXPRESSION given ('a', '&'); quote the whole expression"},
+      {{"-q", "-v", "a"}, "--quiet and --tokens cannot be used together"},
+      {{"--table"}, "--table needs an EXPRESSION argument; it does not read expressions from standard input"},
+      {{"--classify", "-"},
+       "--classify needs an EXPRESSION argument; it does not read expressions from standard input"},
+  };
+  for (const TUsage& row : cases) {
+    SCOPED_TRACE(row.error);
+    const TRun run = RunCli(row.args, "true\n");
+    EXPECT_EQ(run.Err,
+              Lines({"tarnivel-cli: " + row.error, "Try 'tarnivel-cli --help' for more information."}));
+    EXPECT_EQ(run.Out, "");
+    EXPECT_EQ(run.Status, 64);
+  }
+}
+
+TEST(CliProcess, HelpAndVersion) {
+  const TRun help = RunCli({"--help"});
+  EXPECT_EQ(help.Status, 0);
+  EXPECT_THAT(help.Out, StartsWith("Usage: tarnivel-cli [OPTION]... [EXPRESSION]\n"));
+  for (const char* status :
+       {"\n  0   True", "\n  1   False", "\n  2   the evaluation failed", "\n  3   --classify",
+        "\n  64  usage error", "\n  70  internal error", "\n  74  output could not"}) {
+    EXPECT_THAT(help.Out, HasSubstr(status));
+  }
+  // --help wins over everything else on the line.
+  EXPECT_EQ(RunCli({"a", "b", "-h"}).Out, help.Out);
+
+  const TRun version = RunCli({"--version"});
+  EXPECT_EQ(version.Status, 0);
+  EXPECT_THAT(version.Out, StartsWith("tarnivel-cli "));
+}
+
+TEST(CliProcess, OutputThatCannotBeWrittenIsAnError) {
+  for (const std::vector<std::string>& args : {std::vector<std::string>{"true"}, {"-t", "a ^ b ^ c"}}) {
+    const TRun run = RunCli(args, "", "/dev/full");
+    EXPECT_EQ(run.Status, 74) << args.back();
+    EXPECT_THAT(run.Err, HasSubstr("tarnivel-cli: cannot write the output: "));
+  }
+}
+
+}  // namespace

@@ -1,0 +1,145 @@
+#include "run_cli.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+namespace {
+
+std::vector<char*> Argv(const std::vector<std::string>& args) {
+  static std::string program = TARNIVEL_CLI_PATH;
+  std::vector<char*> argv{program.data()};
+  for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
+  argv.push_back(nullptr);
+  return argv;
+}
+
+std::string Slurp(const std::string& path) {
+  std::ifstream file(path, std::ios::binary);
+  std::ostringstream text;
+  text << file.rdbuf();
+  return text.str();
+}
+
+std::string TempPath(const char* what) {
+  std::string path = std::string(P_tmpdir) + "/tarnivel-cli-test-" + what + "-XXXXXX";
+  const int fd = mkstemp(path.data());
+  if (fd < 0) throw std::runtime_error("mkstemp failed");
+  close(fd);
+  return path;
+}
+
+int StatusOf(int waitStatus) { return WIFEXITED(waitStatus) ? WEXITSTATUS(waitStatus) : -1; }
+
+}  // namespace
+
+TRun RunCli(const std::vector<std::string>& args, const std::string& input, const std::string& stdoutPath) {
+  // A child that exits without reading must not kill the test with SIGPIPE.
+  std::signal(SIGPIPE, SIG_IGN);
+  int pipeFds[2];
+  if (pipe(pipeFds) != 0) throw std::runtime_error("pipe failed");
+  // The inputs are small: the pipe holds them all before the child starts.
+  if (input.size() > 60000) throw std::runtime_error("input too large for the pipe");
+  if (write(pipeFds[1], input.data(), input.size()) != static_cast<ssize_t>(input.size()))
+    throw std::runtime_error("write failed");
+  close(pipeFds[1]);
+
+  const std::string outPath = stdoutPath.empty() ? TempPath("out") : stdoutPath;
+  const std::string errPath = TempPath("err");
+  std::vector<char*> argv = Argv(args);
+  const pid_t pid = fork();
+  if (pid == 0) {
+    const int out = open(outPath.c_str(), O_WRONLY | O_TRUNC);
+    const int err = open(errPath.c_str(), O_WRONLY | O_TRUNC);
+    dup2(pipeFds[0], 0);
+    dup2(out, 1);
+    dup2(err, 2);
+    execv(argv[0], argv.data());
+    _exit(127);
+  }
+  close(pipeFds[0]);
+  int waitStatus = 0;
+  waitpid(pid, &waitStatus, 0);
+  TRun run;
+  run.Status = StatusOf(waitStatus);
+  if (stdoutPath.empty()) {
+    run.Out = Slurp(outPath);
+    std::remove(outPath.c_str());
+  }
+  run.Err = Slurp(errPath);
+  std::remove(errPath.c_str());
+  return run;
+}
+
+TTerminalRun::TTerminalRun(const std::vector<std::string>& args) {
+  std::vector<char*> argv = Argv(args);
+  fPid = forkpty(&fMaster, nullptr, nullptr, nullptr);
+  if (fPid < 0) throw std::runtime_error("forkpty failed");
+  if (fPid == 0) {
+    execv(argv[0], argv.data());
+    _exit(127);
+  }
+}
+
+TTerminalRun::~TTerminalRun() {
+  if (fPid > 0) {
+    kill(fPid, SIGKILL);
+    waitpid(fPid, nullptr, 0);
+  }
+  if (fMaster >= 0) close(fMaster);
+}
+
+TTerminalRun::TRead TTerminalRun::ReadSome(int timeoutMs) {
+  pollfd fd{fMaster, POLLIN, 0};
+  if (poll(&fd, 1, timeoutMs) <= 0) return TRead::TIMEOUT;
+  char buffer[4096];
+  const ssize_t got = read(fMaster, buffer, sizeof buffer);
+  // Linux reports EIO on the master once the program has ended and closed the terminal.
+  if (got <= 0) return TRead::ENDED;
+  fScreen.append(buffer, static_cast<std::size_t>(got));
+  return TRead::DATA;
+}
+
+bool TTerminalRun::WaitFor(const std::string& text) {
+  for (;;) {
+    const std::size_t found = fScreen.find(text, fSeen);
+    if (found != std::string::npos) {
+      fSeen = found + text.size();
+      return true;
+    }
+    if (ReadSome(10000) != TRead::DATA) return false;
+  }
+}
+
+void TTerminalRun::Type(const std::string& text) {
+  if (write(fMaster, text.data(), text.size()) != static_cast<ssize_t>(text.size()))
+    throw std::runtime_error("write to the terminal failed");
+}
+
+int TTerminalRun::Finish() {
+  TRead read;
+  while ((read = ReadSome(10000)) == TRead::DATA) {
+  }
+  // A program that keeps the terminal open but silent is stuck: end it, and fail the status.
+  if (read == TRead::TIMEOUT) kill(fPid, SIGKILL);
+  int waitStatus = 0;
+  waitpid(fPid, &waitStatus, 0);
+  fPid = -1;
+  return StatusOf(waitStatus);
+}
+
+std::string TTerminalRun::Screen() const {
+  std::string screen;
+  for (const char c : fScreen)
+    if (c != '\r') screen += c;
+  return screen;
+}

@@ -1,0 +1,45 @@
+// Runs the built tarnivel-cli as a child process: with piped standard input, or on a
+// pseudo-terminal that a test talks to.
+#pragma once
+
+#include <string>
+#include <vector>
+
+struct TRun {
+  std::string Out;
+  std::string Err;
+  int Status = -1;  // the exit status, or -1 when the program did not exit normally
+};
+
+// Runs the program with args, feeding input through a pipe (closed after it, so the program sees
+// the end of its input). stdoutPath, when given, replaces the captured standard output.
+TRun RunCli(const std::vector<std::string>& args, const std::string& input = "",
+            const std::string& stdoutPath = "");
+
+// The program on a pseudo-terminal: standard input, output and error are all the terminal.
+class TTerminalRun {
+ public:
+  explicit TTerminalRun(const std::vector<std::string>& args);
+  ~TTerminalRun();
+  TTerminalRun(const TTerminalRun&) = delete;
+  TTerminalRun& operator=(const TTerminalRun&) = delete;
+
+  // Reads until the terminal has shown text since the last call (or its start); false after a
+  // timeout or when the program ended first.
+  bool WaitFor(const std::string& text);
+  // Types text, as a user at the keyboard would.
+  void Type(const std::string& text);
+  // Reads everything until the program has ended, and returns its exit status.
+  int Finish();
+  // All the terminal has shown, with the terminal's CR LF line ends turned into LF.
+  std::string Screen() const;
+
+ private:
+  enum class TRead { DATA, TIMEOUT, ENDED };
+  TRead ReadSome(int timeoutMs);
+
+  int fMaster = -1;
+  int fPid = -1;
+  std::string fScreen;
+  std::size_t fSeen = 0;  // how much of fScreen earlier WaitFor calls have consumed
+};
