@@ -1,5 +1,5 @@
 # The two set-up commands: `make run` and `make test`. Both install missing build packages first.
-.PHONY: deps build run test bench clean
+.PHONY: deps build run test bench fuzz valgrind clean
 
 deps:
 	@scripts/install-deps
@@ -11,13 +11,27 @@ build: deps
 run: build
 	@echo "The window program is not built yet; the evaluator library and its tests are."
 
+# Every test in the debug build, again under ASan and UBSan, then a minute of fuzzing.
 test: deps
 	cmake --workflow --preset test
+	cmake --workflow --preset test-asan
+	$(MAKE) --no-print-directory fuzz FUZZ_SECONDS=60
 
 bench: deps
 	cmake --preset release
 	cmake --build --preset release --target booleval_bench
 	./build/release/bench/booleval_bench
+
+# The evaluator's libFuzzer target (clang), for FUZZ_SECONDS seconds: `make fuzz FUZZ_SECONDS=3600`.
+FUZZ_SECONDS ?= 600
+fuzz: deps
+	cmake --preset fuzz
+	cmake --build --preset fuzz
+	scripts/run-fuzz $(FUZZ_SECONDS)
+
+# The evaluator's tests under valgrind memcheck.
+valgrind: deps
+	scripts/valgrind-booleval
 
 clean:
 	rm -rf build
