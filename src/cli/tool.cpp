@@ -1,12 +1,17 @@
 // tarnivel-cli: one expression, a batch of them, or a truth table, reported as the window reports.
 #include "tool.h"
 
+#include <stdio.h>  // getline (POSIX)
+
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <exception>
 #include <optional>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "booleval.h"
 #include "options.h"
