@@ -1,0 +1,228 @@
+#include "form1.h"
+
+#include <QEvent>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QShowEvent>
+#include <QStringList>
+#include <algorithm>
+#include <exception>
+#include <limits>
+
+#include "ansi_text.h"
+#include "exception_display.h"
+#include "fonts.h"
+#include "value_prompt.h"
+
+TForm1* Form1 = nullptr;
+
+namespace {
+
+const QStringList kHelpLines = {
+    QStringLiteral("Operators:"),
+    QStringLiteral(u"NOT: \u00AC    AND: &    OR: ^"),
+    QStringLiteral("Notes:"),
+    QStringLiteral("- Brackets '(',')' may be used as appropriate, they may be nested, but cannot be "),
+    QStringLiteral("unmatched."),
+    QStringLiteral("- Use the words TRUE and FALSE (in any case) to indicate constants."),
+    QStringLiteral(
+        "- Any sequence of letters that is not TRUE or FALSE will automatically be assumed to be "),
+    QStringLiteral("a variable. You will be prompted to enter variable values after clicking Parse."),
+    QStringLiteral("- Numbers cannot be used as part of variable names."),
+};
+
+const QString kInitialExpression = QStringLiteral(u"((\u00ACfalse) ^ (false & false))");
+
+QPlainTextEdit* NewMemo(QWidget* parent, const QString& name, const QFont& font) {
+  auto* memo = new QPlainTextEdit(parent);
+  memo->setObjectName(name);
+  memo->setFont(font);
+  memo->setReadOnly(true);
+  memo->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+  memo->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+  memo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  memo->setTabChangesFocus(true);
+  return memo;
+}
+
+}  // namespace
+
+TForm1::TForm1(QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                          Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint) {
+  CreateControls();
+  FormCreate(this);
+}
+
+TForm1::~TForm1() { FormDestroy(this); }
+
+// The window description: a fixed client area of 624 x 373 at (191, 107), the help text on top,
+// the input row in a raised panel, the log at the bottom.
+void TForm1::CreateControls() {
+  setObjectName(QStringLiteral("Form1"));
+  setWindowTitle(QStringLiteral("Tarnivel"));
+  setFixedSize(624, 373);
+  move(191, 107);
+  setFont(WindowFont());
+
+  Memo2 = NewMemo(this, QStringLiteral("Memo2"), CourierFont(11));
+  Memo2->setGeometry(0, 0, 624, 129);
+  Memo2->setFrameStyle(QFrame::NoFrame);
+  Memo2->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  Memo2->setFocusPolicy(Qt::StrongFocus);
+  QPalette helpPalette = Memo2->palette();
+  helpPalette.setColor(QPalette::Base, palette().color(QPalette::Window));
+  Memo2->setPalette(helpPalette);
+  Memo2->setPlainText(kHelpLines.join(QLatin1Char('\n')));
+
+  Panel1 = new QFrame(this);
+  Panel1->setObjectName(QStringLiteral("Panel1"));
+  Panel1->setGeometry(0, 129, 624, 65);
+  Panel1->setFrameStyle(QFrame::Panel | QFrame::Raised);
+
+  Label1 = new QLabel(QStringLiteral("Enter Boolean expression to simplify"), Panel1);
+  Label1->setObjectName(QStringLiteral("Label1"));
+  Label1->setGeometry(8, 12, 168, 13);
+  Label1->resize(Label1->sizeHint().expandedTo(Label1->size()));  // grows to fit its text
+
+  ed_Bstring = new QLineEdit(kInitialExpression, Panel1);
+  ed_Bstring->setObjectName(QStringLiteral("ed_Bstring"));
+  ed_Bstring->setGeometry(8, 33, 521, 24);
+  ed_Bstring->setFont(CourierFont(13));
+  ed_Bstring->setMaxLength(std::numeric_limits<int>::max());
+  // The selection shows only while the field has the focus, not while another window is active.
+  QPalette inputPalette = ed_Bstring->palette();
+  inputPalette.setColor(QPalette::Inactive, QPalette::Highlight,
+                        inputPalette.color(QPalette::Inactive, QPalette::Base));
+  inputPalette.setColor(QPalette::Inactive, QPalette::HighlightedText,
+                        inputPalette.color(QPalette::Inactive, QPalette::Text));
+  ed_Bstring->setPalette(inputPalette);
+
+  Button1 = new QPushButton(QStringLiteral("&Parse"), Panel1);
+  Button1->setObjectName(QStringLiteral("Button1"));
+  Button1->setGeometry(534, 32, 75, 25);
+  Button1->setDefault(true);  // drawn as the default button; Enter on it presses it
+  Button1->installEventFilter(this);
+
+  Memo1 = NewMemo(this, QStringLiteral("Memo1"), CourierFont(13));
+  Memo1->setGeometry(0, 196, 624, 177);
+  Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  Memo1->setFocusPolicy(Qt::ClickFocus);
+
+  setTabOrder(Memo2, ed_Bstring);
+  setTabOrder(ed_Bstring, Button1);
+  setTabOrder(Button1, Memo2);
+
+  // Click, Space on the button and Enter in the field all press the button; Alt+P too (below).
+  connect(Button1, &QPushButton::clicked, this, &TForm1::Parse);
+  connect(ed_Bstring, &QLineEdit::returnPressed, Button1, &QPushButton::click);
+}
+
+void TForm1::FormCreate(QObject* /*Sender*/) {
+  fEvaluator = std::make_unique<TBooleanEvaluator>();
+  fEvaluator->OnLog = [this](const std::string& line) { EvaluatorLog(line); };
+  fEvaluator->OnGetValue = [this](const std::string& name, bool& abort, bool& value) {
+    EvaluatorGetValue(name, abort, value);
+  };
+}
+
+void TForm1::FormShow(QObject* /*Sender*/) { FocusInput(); }
+
+void TForm1::FormDestroy(QObject* /*Sender*/) { fEvaluator.reset(); }
+
+void TForm1::Button1Click(QObject* /*Sender*/) {
+  const QString expression = ed_Bstring->text();
+  Memo1->clear();
+  AddLine(QStringLiteral("Evaluating :\"") + expression + QLatin1Char('"'));
+  bool result = false;
+  if (!fEvaluator->Evaluate(EncodeWindows1252(expression), result)) {
+    AddLine(QStringLiteral("Evaluation Succeeded."));
+    AddLine(QStringLiteral("Return value: ") + DecodeWindows1252(BoolToStr(result)));
+    return;
+  }
+  FocusInput();
+  SelectErrorChar(fEvaluator->ErrorPos());
+  AddLine(QStringLiteral("Evaluation failed with message: "));
+  AddLine(DecodeWindows1252(fEvaluator->ErrorMessage()));
+}
+
+void TForm1::AddLine(const QString& Msg) { Memo1->appendPlainText(Msg); }
+
+void TForm1::EvaluatorLog(const std::string& Msg) { AddLine(DecodeWindows1252(Msg)); }
+
+void TForm1::EvaluatorGetValue(const std::string& Name, bool& Abort, bool& Value) {
+  const QString name = DecodeWindows1252(Name);
+  const QString caption = QStringLiteral("Set Value for ") + name;
+  const QString prompt = QStringLiteral("Set a value (TRUE/FALSE) for variable \"") + name + QLatin1Char('"');
+  for (;;) {
+    QString answer = QStringLiteral("FALSE");
+    if (!InputQuery(this, caption, prompt, answer)) {
+      Abort = true;
+      return;
+    }
+    // The evaluator's upper-casing (a to z only), so that no other letter turns into T, R, U or E.
+    const std::string word = UpperCase(EncodeWindows1252(answer));
+    if (word == "TRUE" || word == "FALSE") {
+      Value = word == "TRUE";
+      return;
+    }
+  }
+}
+
+void TForm1::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  // A spontaneous show is a restore from the task bar, not the window being shown.
+  if (!event->spontaneous()) FormShow(this);
+}
+
+// Alt+P presses Parse where the focus is, as a click would, instead of Qt's default of first
+// moving the focus onto the button.
+bool TForm1::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == Button1 && event->type() == QEvent::Shortcut) {
+    Button1->click();
+    return true;
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
+// One press of Parse. Qt's frames must never be unwound by an exception, so one that escapes
+// Button1Click ends here, in the application's error box; the window stays as the handler left it.
+void TForm1::Parse() {
+  try {
+    Button1Click(Button1);
+  } catch (const std::exception& error) {
+    ShowException(this, error.what());
+  } catch (...) {
+    ShowException(this, "Unknown exception");
+  }
+}
+
+// The focus into ed_Bstring; arriving from elsewhere, it selects the whole text, as on Tab.
+void TForm1::FocusInput() {
+  if (focusWidget() == ed_Bstring) return;
+  ed_Bstring->setFocus();
+  ed_Bstring->selectAll();
+}
+
+// Selects the character at the 1-based errorPos. The whitespace failure (-1) names no character:
+// the blank that trimming would remove is selected, the leading one if there is one. The empty
+// text has nothing to select.
+void TForm1::SelectErrorChar(std::int32_t errorPos) {
+  const QString text = ed_Bstring->text();
+  const std::string bytes = EncodeWindows1252(text);
+  if (bytes.empty()) {
+    ed_Bstring->deselect();
+    return;
+  }
+  qsizetype charIndex = 0;
+  if (errorPos > 0) {
+    charIndex = std::min<qsizetype>(errorPos, static_cast<qsizetype>(bytes.size())) - 1;
+  } else if (static_cast<unsigned char>(bytes.front()) > ' ') {
+    charIndex = static_cast<qsizetype>(bytes.size()) - 1;
+  }
+  const qsizetype start = Utf16IndexOfChar(text, charIndex);
+  ed_Bstring->setSelection(start, CharUtf16Length(text, start));
+}

@@ -1,0 +1,67 @@
+// The main window: the help text, the expression field with the Parse button, and the log.
+#pragma once
+
+#include <QWidget>
+#include <memory>
+#include <string>
+
+#include "booleval.h"
+
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+
+// Runs one evaluation per press of Parse and writes the outcome into the log; on a failure it
+// puts the focus into the expression field and selects the character at fault.
+class TForm1 : public QWidget {
+  Q_OBJECT
+
+ public:
+  // Builds the controls, then runs FormCreate.
+  explicit TForm1(QWidget* parent = nullptr);
+  // Runs FormDestroy.
+  ~TForm1() override;
+
+  QPlainTextEdit* Memo1 = nullptr;  // the log
+  QPlainTextEdit* Memo2 = nullptr;  // the help text
+  QFrame* Panel1 = nullptr;         // holds the input row
+  QLabel* Label1 = nullptr;
+  QLineEdit* ed_Bstring = nullptr;  // the expression
+  QPushButton* Button1 = nullptr;   // Parse
+
+  // Creates the evaluator and binds its events to this window.
+  void FormCreate(QObject* Sender);
+  // Puts the focus into the expression field, which selects its whole text.
+  void FormShow(QObject* Sender);
+  // Frees the evaluator.
+  void FormDestroy(QObject* Sender);
+  // The Parse command. An exception from the evaluator passes out uncaught.
+  void Button1Click(QObject* Sender);
+  // Appends Msg to the log as a line of its own.
+  void AddLine(const QString& Msg);
+  // The evaluator's OnLog: appends its line to the log.
+  void EvaluatorLog(const std::string& Msg);
+  // The evaluator's OnGetValue: asks in a modal prompt until the answer is TRUE or FALSE in any
+  // letter case, or sets Abort when the user cancels.
+  void EvaluatorGetValue(const std::string& Name, bool& Abort, bool& Value);
+
+  // The evaluator that serves every Parse.
+  TBooleanEvaluator& Evaluator() { return *fEvaluator; }
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void CreateControls();
+  void Parse();
+  void FocusInput();
+  void SelectErrorChar(std::int32_t errorPos);
+
+  std::unique_ptr<TBooleanEvaluator> fEvaluator;
+};
+
+// The one main window, set by the program while it runs.
+extern TForm1* Form1;
