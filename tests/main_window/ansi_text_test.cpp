@@ -1,0 +1,103 @@
+// Windows-1252 conversion and the mapping of character positions onto UTF-16 indexes.
+#include <QTest>
+
+#include "ansi_text.h"
+#include "booleval.h"
+
+class tst_AnsiText : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void encode_data();
+  void encode();
+  void standInIsRejectedWhereItStands();
+  void everyByteSurvivesTheRoundTrip();
+  void positions_data();
+  void positions();
+};
+
+void tst_AnsiText::encode_data() {
+  QTest::addColumn<QString>("text");
+  QTest::addColumn<QByteArray>("bytes");
+  QTest::newRow("ASCII") << QStringLiteral("a & (B)") << QByteArray("a & (B)");
+  QTest::newRow("NOT sign") << QStringLiteral(u"\u00ACa")
+                            << QByteArray(
+                                   "\xAC"
+                                   "a");
+  QTest::newRow("euro sign, 0x80") << QStringLiteral(u"\u20AC") << QByteArray("\x80");
+  QTest::newRow("Latin-1 letters") << QStringLiteral(u"\u00E9\u00FF") << QByteArray("\xE9\xFF");
+  QTest::newRow("control characters stay") << QStringLiteral(u"\u0009x\u0001") << QByteArray("\tx\x01");
+  QTest::newRow("CJK: one byte") << QStringLiteral(u"a\u4E2Db")
+                                 << QByteArray(
+                                        "a\x81"
+                                        "b");
+  QTest::newRow("emoji: one byte for the pair") << QStringLiteral(u"a\U0001F600b")
+                                                << QByteArray(
+                                                       "a\x81"
+                                                       "b");
+  QTest::newRow("two emoji") << QStringLiteral(u"\U0001F600\U0001F601") << QByteArray("\x81\x81");
+  QTest::newRow("lone high surrogate") << QString(QChar(0xD83D)) + QLatin1Char('a')
+                                       << QByteArray(
+                                              "\x81"
+                                              "a");
+  QTest::newRow("lone low surrogate") << QLatin1Char('a') + QString(QChar(0xDE00)) << QByteArray("a\x81");
+}
+
+void tst_AnsiText::encode() {
+  QFETCH(QString, text);
+  QFETCH(QByteArray, bytes);
+  const std::string encoded = EncodeWindows1252(text);
+  QCOMPARE(QByteArray::fromStdString(encoded), bytes);
+  QCOMPARE(CharCount(text), qsizetype(bytes.size()));
+}
+
+// The stand-in for a character with no Windows-1252 form is not trimmed away as whitespace, and
+// the tokenizer rejects it at its own position.
+void tst_AnsiText::standInIsRejectedWhereItStands() {
+  TBooleanEvaluator evaluator;
+  bool result = false;
+  QVERIFY(evaluator.Evaluate(std::string("TRUE") + kNoWindows1252Form, result));
+  QCOMPARE(evaluator.ErrorPos(), 5);
+  QCOMPARE(QString::fromStdString(evaluator.ErrorMessage()), QStringLiteral("Syntax error at 5"));
+}
+
+void tst_AnsiText::everyByteSurvivesTheRoundTrip() {
+  for (int code = 0; code < 256; ++code) {
+    const std::string byte(1, static_cast<char>(code));
+    const QString decoded = DecodeWindows1252(byte);
+    QCOMPARE(decoded.size(), 1);
+    QCOMPARE(QByteArray::fromStdString(EncodeWindows1252(decoded)), QByteArray::fromStdString(byte));
+  }
+  QCOMPARE(DecodeWindows1252("\xAC"), QStringLiteral(u"\u00AC"));
+  QCOMPARE(DecodeWindows1252("\x80\x9F"), QStringLiteral(u"\u20AC\u0178"));
+}
+
+void tst_AnsiText::positions_data() {
+  QTest::addColumn<QString>("text");
+  QTest::addColumn<int>("charIndex");
+  QTest::addColumn<int>("utf16Index");
+  QTest::addColumn<int>("utf16Length");
+  const QString mixed = QStringLiteral(u"a\U0001F600b\u4E2D\U0001F601");
+  QTest::newRow("first") << mixed << 0 << 0 << 1;
+  QTest::newRow("emoji") << mixed << 1 << 1 << 2;
+  QTest::newRow("after emoji") << mixed << 2 << 3 << 1;
+  QTest::newRow("CJK") << mixed << 3 << 4 << 1;
+  QTest::newRow("last emoji") << mixed << 4 << 5 << 2;
+  QTest::newRow("past the end") << mixed << 5 << 7 << 0;
+  QTest::newRow("negative") << mixed << -2 << 0 << 1;
+  QTest::newRow("lone surrogate counts alone") << QString(QChar(0xD83D)) + QLatin1Char('b') << 1 << 1 << 1;
+  QTest::newRow("empty") << QString() << 0 << 0 << 0;
+}
+
+void tst_AnsiText::positions() {
+  QFETCH(QString, text);
+  QFETCH(int, charIndex);
+  QFETCH(int, utf16Index);
+  QFETCH(int, utf16Length);
+  const qsizetype index = Utf16IndexOfChar(text, charIndex);
+  QCOMPARE(index, qsizetype(utf16Index));
+  QCOMPARE(CharUtf16Length(text, index), qsizetype(utf16Length));
+}
+
+QTEST_GUILESS_MAIN(tst_AnsiText)
+#include "ansi_text_test.moc"

@@ -1,0 +1,419 @@
+// The main window driven as a user drives it: real key and mouse events, real modal prompts.
+#include <QApplication>
+#include <QFontInfo>
+#include <QFontMetrics>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+#include <memory>
+
+#include "dialog_catcher.h"
+#include "form1.h"
+
+namespace {
+
+const QString kInitial = QStringLiteral(u"((\u00ACfalse) ^ (false & false))");
+const QString kEscape = QStringLiteral("<Escape>");
+
+QStringList LogLines(const TForm1& form) {
+  const QString text = form.Memo1->toPlainText();
+  return text.isEmpty() ? QStringList() : text.split(QLatin1Char('\n'));
+}
+
+QString Echo(const QString& expression) {
+  return QStringLiteral("Evaluating :\"") + expression + QLatin1Char('"');
+}
+
+}  // namespace
+
+class tst_Form1 : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void init();
+  void cleanup();
+
+  void windowDescription();
+  void controls_data();
+  void controls();
+  void fonts();
+  void startsWithTheWholeExpressionSelected();
+  void tabOrder();
+
+  void parse_data();
+  void parse();
+  void pressesOfParse_data();
+  void pressesOfParse();
+  void secondParseReplacesTheLog();
+  void diagnosticLinesLandBeforeTheOutcome();
+  void exceptionGoesToTheErrorBox_data();
+  void exceptionGoesToTheErrorBox();
+
+ private:
+  // Types expression over the field's text, as a user does.
+  void Type(const QString& expression);
+
+  std::unique_ptr<TForm1> fForm;
+  std::unique_ptr<TDialogCatcher> fDialogs;
+};
+
+void tst_Form1::init() {
+  fDialogs = std::make_unique<TDialogCatcher>();
+  fForm = std::make_unique<TForm1>();
+  fForm->show();
+  fForm->activateWindow();  // as a window manager does; an X server without one does not
+  QVERIFY(QTest::qWaitForWindowActive(fForm.get()));
+}
+
+void tst_Form1::cleanup() {
+  fForm.reset();
+  QCOMPARE(fDialogs->Unexpected(), 0);
+  QCOMPARE(fDialogs->Pending(), 0);
+  fDialogs.reset();
+  for (QWidget* window : QApplication::topLevelWidgets()) {
+    QVERIFY2(!window->isVisible(), qPrintable(QStringLiteral("left open: ") + window->windowTitle()));
+  }
+}
+
+void tst_Form1::Type(const QString& expression) {
+  QLineEdit* field = fForm->ed_Bstring;
+  if (!field->hasFocus()) QTest::mouseClick(field, Qt::LeftButton);
+  QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+  QTest::keyClick(field, Qt::Key_Delete);
+  TypeText(field, expression);
+  QCOMPARE(field->text(), expression);
+}
+
+void tst_Form1::windowDescription() {
+  QCOMPARE(fForm->windowTitle(), QStringLiteral("Tarnivel"));
+  QCOMPARE(fForm->size(), QSize(624, 373));
+  QCOMPARE(fForm->minimumSize(), QSize(624, 373));
+  QCOMPARE(fForm->maximumSize(), QSize(624, 373));
+  QCOMPARE(fForm->pos(), QPoint(191, 107));
+  const Qt::WindowFlags flags = fForm->windowFlags();
+  QVERIFY(flags.testFlag(Qt::WindowSystemMenuHint));
+  QVERIFY(flags.testFlag(Qt::WindowMinimizeButtonHint));
+  QVERIFY(flags.testFlag(Qt::WindowCloseButtonHint));
+  QVERIFY(!flags.testFlag(Qt::WindowMaximizeButtonHint));
+  QVERIFY(!flags.testFlag(Qt::WindowContextHelpButtonHint));
+
+  QCOMPARE(fForm->Label1->text(), QStringLiteral("Enter Boolean expression to simplify"));
+  QCOMPARE(fForm->Button1->text(), QStringLiteral("&Parse"));
+  QCOMPARE(fForm->ed_Bstring->text(), kInitial);
+  QVERIFY(fForm->ed_Bstring->maxLength() >= 32767);
+  QCOMPARE(
+      fForm->Memo2->toPlainText().split(QLatin1Char('\n')),
+      QStringList({
+          QStringLiteral("Operators:"),
+          QStringLiteral(u"NOT: \u00AC    AND: &    OR: ^"),
+          QStringLiteral("Notes:"),
+          QStringLiteral("- Brackets '(',')' may be used as appropriate, they may be nested, but cannot be "),
+          QStringLiteral("unmatched."),
+          QStringLiteral("- Use the words TRUE and FALSE (in any case) to indicate constants."),
+          QStringLiteral("- Any sequence of letters that is not TRUE or FALSE will automatically be assumed "
+                         "to be "),
+          QStringLiteral("a variable. You will be prompted to enter variable values after clicking Parse."),
+          QStringLiteral("- Numbers cannot be used as part of variable names."),
+      }));
+  QVERIFY(LogLines(*fForm).isEmpty());
+
+  // The help text blends into the window and scrolls never; the log is a sunken, scrolling box.
+  QVERIFY(fForm->Memo2->isReadOnly());
+  QCOMPARE(fForm->Memo2->frameShape(), QFrame::NoFrame);
+  QCOMPARE(fForm->Memo2->palette().color(QPalette::Base), fForm->palette().color(QPalette::Window));
+  QCOMPARE(fForm->Memo2->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+  QCOMPARE(fForm->Memo2->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+  QCOMPARE(fForm->Memo2->lineWrapMode(), QPlainTextEdit::WidgetWidth);
+  QVERIFY(fForm->Memo1->isReadOnly());
+  QCOMPARE(fForm->Memo1->frameShadow(), QFrame::Sunken);
+  QCOMPARE(fForm->Memo1->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+  QCOMPARE(fForm->Memo1->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+  QCOMPARE(fForm->Memo1->lineWrapMode(), QPlainTextEdit::WidgetWidth);
+  QCOMPARE(fForm->Panel1->frameShadow(), QFrame::Raised);
+}
+
+void tst_Form1::controls_data() {
+  QTest::addColumn<QString>("name");
+  QTest::addColumn<QRect>("geometry");
+  QTest::newRow("Memo2") << "Memo2" << QRect(0, 0, 624, 129);
+  QTest::newRow("Panel1") << "Panel1" << QRect(0, 129, 624, 65);
+  QTest::newRow("ed_Bstring") << "ed_Bstring" << QRect(8, 33, 521, 24);
+  QTest::newRow("Button1") << "Button1" << QRect(534, 32, 75, 25);
+  QTest::newRow("Memo1") << "Memo1" << QRect(0, 196, 624, 177);
+}
+
+void tst_Form1::controls() {
+  QFETCH(QString, name);
+  QFETCH(QRect, geometry);
+  auto* control = fForm->findChild<QWidget*>(name);
+  QVERIFY(control);
+  QCOMPARE(control->geometry(), geometry);
+  QVERIFY(control->isVisible());
+}
+
+void tst_Form1::fonts() {
+  struct TRow {
+    QWidget* control;
+    int pixelSize;
+    bool monospaced;
+  };
+  const TRow rows[] = {{fForm->Memo2, 11, true},
+                       {fForm->ed_Bstring, 13, true},
+                       {fForm->Memo1, 13, true},
+                       {fForm->Label1, 11, false},
+                       {fForm->Button1, 11, false}};
+  for (const TRow& row : rows) {
+    const QFontInfo info(row.control->font());
+    QCOMPARE(info.pixelSize(), row.pixelSize);
+    QCOMPARE(info.fixedPitch(), row.monospaced);
+    if (row.monospaced) {
+      QVERIFY2(
+          info.family() == QLatin1String("Courier New") || info.family() == QLatin1String("Liberation Mono"),
+          qPrintable(info.family()));
+      QVERIFY(QFontMetrics(row.control->font()).inFont(QChar(0xAC)));
+    }
+  }
+  // The label grows to show its whole text.
+  QCOMPARE(fForm->Label1->pos(), QPoint(8, 12));
+  QVERIFY(fForm->Label1->width() >= std::max(168, fForm->Label1->sizeHint().width()));
+}
+
+void tst_Form1::startsWithTheWholeExpressionSelected() {
+  QCOMPARE(QApplication::focusWidget(), fForm->ed_Bstring);
+  QCOMPARE(fForm->ed_Bstring->selectedText(), kInitial);
+  QCOMPARE(fDialogs->Shown().size(), std::size_t(0));
+}
+
+void tst_Form1::tabOrder() {
+  const QList<QWidget*> order = {fForm->Button1, fForm->Memo2, fForm->ed_Bstring, fForm->Button1};
+  for (QWidget* next : order) {
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), next);
+  }
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+  QCOMPARE(QApplication::focusWidget(), fForm->ed_Bstring);
+  // Arriving by keyboard, the field selects all of its text.
+  QCOMPARE(fForm->ed_Bstring->selectedText(), kInitial);
+}
+
+void tst_Form1::parse_data() {
+  QTest::addColumn<QString>("expression");
+  QTest::addColumn<QStringList>("answers");  // typed into each prompt, then Enter; or kEscape
+  QTest::addColumn<QStringList>("asked");    // names in the prompts' titles
+  QTest::addColumn<QStringList>("outcome");  // the log after the echo line
+  QTest::addColumn<int>("selectionStart");   // in the field, -1 for none
+  QTest::addColumn<QString>("selected");
+
+  const QString failed = QStringLiteral("Evaluation failed with message: ");
+  const QStringList none;
+  auto success = [](const char* word) {
+    return QStringList({QStringLiteral("Evaluation Succeeded."), QStringLiteral("Return value: ") + word});
+  };
+  auto failure = [&](const char* message) { return QStringList({failed, QString::fromLatin1(message)}); };
+
+  QTest::newRow("true") << "true" << none << none << success("True") << -1 << "";
+  QTest::newRow("False, echoed as typed") << "False" << none << none << success("False") << -1 << "";
+  QTest::newRow(") too many at 5") << "true)" << none << none << failure("Parenthesis error at 5") << 4
+                                   << ")";
+  QTest::newRow("unclosed (") << "(true ^ false" << none << none
+                              << failure("Unmatched Parenthesis error at 14") << 12 << "e";
+  QTest::newRow("digit") << "true & 1" << none << none << failure("Syntax error at 8") << 7 << "1";
+  QTest::newRow("operator out of place")
+      << "true & & false" << none << none << failure("Syntax error at 8") << 7 << "&";
+  QTest::newRow("NOT at the end") << QStringLiteral(u"true ^ \u00AC") << none << none
+                                  << failure("Syntax error at 8") << 7 << QStringLiteral(u"\u00AC");
+  QTest::newRow("leading blank") << " true" << none << none
+                                 << failure("Leading or trailing whitespace detected") << 0 << " ";
+  QTest::newRow("trailing blank") << "true " << none << none
+                                  << failure("Leading or trailing whitespace detected") << 4 << " ";
+  QTest::newRow("empty") << "" << none << none << failure("Empty expression detected") << -1 << "";
+  QTest::newRow("Windows-1252 letter") << QStringLiteral(u"\u00E9") << none << none
+                                       << failure("Syntax error at 1") << 0 << QStringLiteral(u"\u00E9");
+  QTest::newRow("CJK") << QStringLiteral(u"\u4E2D") << none << none << failure("Syntax error at 1") << 0
+                       << QStringLiteral(u"\u4E2D");
+  QTest::newRow("emoji rejected at its place")
+      << QStringLiteral(u"a & \U0001F600") << none << none << failure("Syntax error at 5") << 4
+      << QStringLiteral(u"\U0001F600");
+  QTest::newRow("emoji counts as one character")
+      << QStringLiteral(u"\U0001F600 )") << none << none << failure("Parenthesis error at 3") << 3 << ")";
+  QTest::newRow("emoji last of an unclosed (")
+      << QStringLiteral(u"(a & \U0001F600") << none << none << failure("Unmatched Parenthesis error at 7")
+      << 5 << QStringLiteral(u"\U0001F600");
+  QTest::newRow("variables asked once each, in order")
+      << "a & b ^ a" << QStringList({"true", "false"}) << QStringList({"A", "B"}) << success("True") << -1
+      << "";
+  QTest::newRow("pre-filled FALSE accepted")
+      << QStringLiteral(u"\u00ACdoor ^ \u00ACdoor") << QStringList({""}) << QStringList({"DOOR"})
+      << success("True") << -1 << "";
+  QTest::newRow("cancel at the first variable")
+      << "x & y" << QStringList({kEscape}) << QStringList({"X"})
+      << failure("User requested abort whilst obtaining value 1") << 0 << "x";
+  QTest::newRow("cancel at a later variable")
+      << "true & yes ^ yes" << QStringList({kEscape}) << QStringList({"YES"})
+      << failure("User requested abort whilst obtaining value 8") << 7 << "y";
+}
+
+void tst_Form1::parse() {
+  QFETCH(QString, expression);
+  QFETCH(QStringList, answers);
+  QFETCH(QStringList, asked);
+  QFETCH(QStringList, outcome);
+  QFETCH(int, selectionStart);
+  QFETCH(QString, selected);
+
+  Type(expression);
+  for (const QString& answer : answers) {
+    fDialogs->Then(answer == kEscape ? TDialogCatcher::Press(Qt::Key_Escape) : TDialogCatcher::Type(answer));
+  }
+  QTest::keyClick(fForm->ed_Bstring, Qt::Key_Return);
+
+  QCOMPARE(LogLines(*fForm), QStringList(Echo(expression)) + outcome);
+  QStringList titles;
+  for (const TShownDialog& dialog : fDialogs->Shown()) titles << dialog.title;
+  QStringList expectedTitles;
+  for (const QString& name : asked) expectedTitles << QStringLiteral("Set Value for ") + name;
+  QCOMPARE(titles, expectedTitles);
+  QTRY_COMPARE(QApplication::focusWidget(), fForm->ed_Bstring);
+  QCOMPARE(fForm->ed_Bstring->selectionStart(), selectionStart);
+  QCOMPARE(fForm->ed_Bstring->selectedText(), selected);
+  QCOMPARE(fForm->ed_Bstring->text(), expression);
+}
+
+void tst_Form1::pressesOfParse_data() {
+  QTest::addColumn<QString>("press");
+  QTest::addColumn<bool>("failing");
+  QTest::addColumn<QString>("focusAfter");  // object name
+  for (const bool failing : {false, true}) {
+    const char* outcome = failing ? "failure" : "success";
+    auto row = [&](const char* press, const char* focusAfter) {
+      QTest::addRow("%s, %s", press, outcome)
+          << press << failing << (failing ? "ed_Bstring" : QString::fromLatin1(focusAfter));
+    };
+    row("click", "Button1");
+    row("Enter", "ed_Bstring");
+    row("Alt+P", "ed_Bstring");
+    row("Space", "Button1");
+  }
+}
+
+// Every way of pressing Parse runs the same command; a success leaves the focus where it was, a
+// failure brings it to the field with one character selected.
+void tst_Form1::pressesOfParse() {
+  QFETCH(QString, press);
+  QFETCH(bool, failing);
+  QFETCH(QString, focusAfter);
+
+  const QString expression = failing ? QStringLiteral("true & 1") : kInitial;
+  if (failing) Type(expression);
+  if (press == QLatin1String("click")) {
+    QTest::mouseClick(fForm->Button1, Qt::LeftButton);
+  } else if (press == QLatin1String("Enter")) {
+    QTest::keyClick(fForm->ed_Bstring, Qt::Key_Return);
+  } else if (press == QLatin1String("Alt+P")) {
+    QTest::keyClick(fForm->ed_Bstring, Qt::Key_P, Qt::AltModifier);
+  } else {
+    QTest::keyClick(fForm->ed_Bstring, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), fForm->Button1);
+    QTest::keyClick(fForm->Button1, Qt::Key_Space);
+  }
+
+  const QStringList outcome =
+      failing ? QStringList(
+                    {QStringLiteral("Evaluation failed with message: "), QStringLiteral("Syntax error at 8")})
+              : QStringList({QStringLiteral("Evaluation Succeeded."), QStringLiteral("Return value: True")});
+  QCOMPARE(LogLines(*fForm), QStringList(Echo(expression)) + outcome);
+  QCOMPARE(QApplication::focusWidget()->objectName(), focusAfter);
+  if (failing) {
+    QCOMPARE(fForm->ed_Bstring->selectionStart(), 7);
+    QCOMPARE(fForm->ed_Bstring->selectedText(), QStringLiteral("1"));
+  }
+}
+
+void tst_Form1::secondParseReplacesTheLog() {
+  Type(QStringLiteral("a"));
+  fDialogs->Then(TDialogCatcher::Type(QStringLiteral("true")));
+  QTest::keyClick(fForm->ed_Bstring, Qt::Key_Return);
+  QCOMPARE(LogLines(*fForm).last(), QStringLiteral("Return value: True"));
+
+  // Nothing carries over: the variable is asked again, with FALSE pre-filled again.
+  fDialogs->Then(TDialogCatcher::Type(QString()));
+  QTest::keyClick(fForm->ed_Bstring, Qt::Key_Return);
+  QCOMPARE(LogLines(*fForm), QStringList({Echo(QStringLiteral("a")), QStringLiteral("Evaluation Succeeded."),
+                                          QStringLiteral("Return value: False")}));
+  QCOMPARE(fDialogs->Shown().size(), std::size_t(2));
+  QCOMPARE(fDialogs->Shown()[1].fieldSelection, QStringLiteral("FALSE"));
+}
+
+void tst_Form1::diagnosticLinesLandBeforeTheOutcome() {
+  TBooleanEvaluator& evaluator = fForm->Evaluator();
+  evaluator.OnGetValue = [&evaluator](const std::string&, bool&, bool&) {
+    evaluator.Log("Warning: a diagnostic line");
+    evaluator.Log("\"\xAC\", \"\xAC\", 1, 1, PREFIXOP");
+  };
+  Type(QStringLiteral("a"));
+  QTest::keyClick(fForm->ed_Bstring, Qt::Key_Return);
+  QCOMPARE(LogLines(*fForm),
+           QStringList({Echo(QStringLiteral("a")), QStringLiteral("Warning: a diagnostic line"),
+                        QStringLiteral(u"\"\u00AC\", \"\u00AC\", 1, 1, PREFIXOP"),
+                        QStringLiteral("Evaluation Succeeded."), QStringLiteral("Return value: True")}));
+}
+
+void tst_Form1::exceptionGoesToTheErrorBox_data() {
+  QTest::addColumn<QByteArray>("message");
+  QTest::addColumn<bool>("standard");  // derived from std::exception
+  QTest::addColumn<QString>("shown");
+  QTest::newRow("ends in !") << QByteArray("fSrcList contains unmatched brackets beyond bracket check!")
+                             << true << "fSrcList contains unmatched brackets beyond bracket check!";
+  QTest::newRow("ends in a letter") << QByteArray("Broken list") << true << "Broken list.";
+  QTest::newRow("ends in .") << QByteArray("Done.") << true << "Done.";
+  QTest::newRow("empty") << QByteArray() << true << "";
+  QTest::newRow("ends in - (45)") << QByteArray("x-") << true << "x-";
+  QTest::newRow("ends in / (47)") << QByteArray("x/") << true << "x/.";
+  QTest::newRow("ends in NOT (172)") << QByteArray("x\xAC") << true << QStringLiteral(u"x\u00AC.");
+  QTest::newRow("not a std::exception") << QByteArray() << false << "Unknown exception.";
+}
+
+// An exception out of Button1Click ends the handler where it arose and is shown in the
+// application's error box; the window keeps its log and goes on working.
+void tst_Form1::exceptionGoesToTheErrorBox() {
+  QFETCH(QByteArray, message);
+  QFETCH(bool, standard);
+  QFETCH(QString, shown);
+
+  TBooleanEvaluator& evaluator = fForm->Evaluator();
+  evaluator.OnGetValue = [&evaluator, message, standard](const std::string&, bool&, bool&) {
+    evaluator.Log("--------------");
+    if (!standard) throw 42;
+    throw EEvaluationError(message.toStdString());
+  };
+  Type(QStringLiteral("a"));
+  fDialogs->Then(TDialogCatcher::Press(Qt::Key_Return));
+  QTest::mouseClick(fForm->Button1, Qt::LeftButton);
+
+  QCOMPARE(fDialogs->Shown().size(), std::size_t(1));
+  const TShownDialog& box = fDialogs->Shown()[0];
+  QCOMPARE(box.className, QStringLiteral("QMessageBox"));
+  QCOMPARE(box.icon, QMessageBox::Critical);
+  QCOMPARE(box.buttons.size(), 1);
+  QVERIFY(!QCoreApplication::applicationName().isEmpty());
+  QCOMPARE(box.title, QCoreApplication::applicationName());
+  QCOMPARE(box.text, shown);
+  QVERIFY(box.modal);
+
+  QCOMPARE(LogLines(*fForm), QStringList({Echo(QStringLiteral("a")), QStringLiteral("--------------")}));
+  QCOMPARE(fForm->focusWidget(), fForm->Button1);
+  QVERIFY(!fForm->ed_Bstring->hasSelectedText());
+
+  fForm->Evaluator().OnGetValue = [this](const std::string& name, bool& abort, bool& value) {
+    fForm->EvaluatorGetValue(name, abort, value);
+  };
+  fDialogs->Then(TDialogCatcher::Type(QStringLiteral("true")));
+  QTest::mouseClick(fForm->Button1, Qt::LeftButton);
+  QCOMPARE(LogLines(*fForm).last(), QStringLiteral("Return value: True"));
+}
+
+QTEST_MAIN(tst_Form1)
+#include "form1_test.moc"
