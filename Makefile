@@ -9,7 +9,7 @@ build: deps
 	cmake --build --preset release
 
 run: build
-	@echo "The window program is not built yet; the evaluator library and its tests are."
+	./build/release/src/app/tarnivel
 
 # Every test in the debug build, again under ASan and UBSan, then a minute of fuzzing.
 test: deps

@@ -17,6 +17,14 @@ namespace {
 constexpr int kMaxValueLength = 255;
 constexpr int kPromptWidth = 260;
 
+// The window manager's frame around window, as far as it is known.
+QMargins FrameMargins(const QWidget& window) {
+  const QRect frame = window.frameGeometry();
+  const QRect client = window.geometry();
+  return QMargins(client.left() - frame.left(), client.top() - frame.top(), frame.right() - client.right(),
+                  frame.bottom() - client.bottom());
+}
+
 }  // namespace
 
 TValuePrompt::TValuePrompt(QWidget* parent, const QString& caption, const QString& prompt,
@@ -84,10 +92,13 @@ void TValuePrompt::CentreOnScreen() {
   layout()->activate();
   const QScreen* screen = parentWidget() ? parentWidget()->screen() : QGuiApplication::primaryScreen();
   if (!screen) return;
+  // Until a window manager has framed the dialog, its frame is taken to be the main window's.
+  QMargins margins = FrameMargins(*this);
+  if (margins.isNull() && parentWidget()) margins = FrameMargins(*parentWidget()->window());
+  QRect frame(QPoint(), size().grownBy(margins));
+  frame.moveCenter(screen->geometry().center());
   // Placed before it is shown too, so that Qt leaves it there instead of centring it over the
   // main window.
-  QRect frame(QPoint(), frameGeometry().size().expandedTo(size()));
-  frame.moveCenter(screen->geometry().center());
   move(frame.topLeft());
 }
 
