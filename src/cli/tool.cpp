@@ -1,7 +1,9 @@
 // tarnivel-cli: one expression, a batch of them, or a truth table, reported as the window reports.
 #include "tool.h"
 
-#include <stdio.h>  // getline (POSIX)
+#include <locale.h>  // newlocale, uselocale (POSIX)
+#include <stdio.h>   // getline (POSIX)
+#include <wchar.h>   // wcwidth (POSIX)
 
 #include <algorithm>
 #include <cerrno>
@@ -45,6 +47,19 @@ void AppendVisible(std::string& out, std::string_view display, std::size_t offse
   } else {
     out.append(display.substr(offset, length));
   }
+}
+
+// Terminal columns of the character as the caret display shows it: two for CJK, fullwidth forms
+// and emoji, none for a combining mark, one for everything else, and one for every character when
+// the C.UTF-8 locale, which knows the widths, is missing.
+int Columns(char32_t code) {
+  if (code < 0x20 || (code >= 0x7F && code < 0xA0)) return 1;  // shown as a picture or as U+FFFD
+  static const locale_t utf8 = newlocale(LC_CTYPE_MASK, "C.UTF-8", locale_t{});
+  if (utf8 == locale_t{}) return 1;
+  const locale_t previous = uselocale(utf8);
+  const int width = wcwidth(static_cast<wchar_t>(code));
+  uselocale(previous);
+  return width < 0 ? 1 : width;
 }
 
 class TCliTool {
@@ -175,17 +190,29 @@ class TCliTool {
       marked[index] = true;
     }
     std::string prefix = lineNumber > 0 ? "line " + std::to_string(lineNumber) + ": " : "";
+    std::size_t last = marked.size();
+    while (last > 0 && !marked[last - 1]) --last;
+    // A caret under the first column of each marked character; a wide character before it takes
+    // two columns on the terminal, a combining mark none.
     std::string shown = prefix;
-    for (std::size_t offset = 0; offset < input.Display.size();) {
+    std::string carets(prefix.size(), ' ');
+    auto appendCaret = [&](std::size_t i, int columns) {
+      if (marked[i]) {
+        carets += '^';
+        if (i + 1 == last) return;  // no blanks after the last caret
+        --columns;
+      }
+      if (columns > 0) carets.append(static_cast<std::size_t>(columns), ' ');
+    };
+    std::size_t i = 0;
+    for (std::size_t offset = 0; offset < input.Display.size(); ++i) {
       char32_t code;
       const std::size_t size = DecodeUtf8(input.Display, offset, code);
       AppendVisible(shown, input.Display, offset, size, code);
+      if (i < last) appendCaret(i, Columns(code));
       offset += size;
     }
-    std::string carets(prefix.size(), ' ');
-    std::size_t last = marked.size();
-    while (last > 0 && !marked[last - 1]) --last;
-    for (std::size_t i = 0; i < last; ++i) carets += marked[i] ? '^' : ' ';
+    for (; i < last; ++i) appendCaret(i, 1);  // where a character would be, past the end
     std::fflush(fStreams.Out);
     std::fprintf(fStreams.Err, "%s\n%s\n", shown.c_str(), carets.c_str());
     std::fflush(fStreams.Err);

@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -47,11 +48,6 @@ TRun RunCli(const std::vector<std::string>& args, const std::string& input, cons
   std::signal(SIGPIPE, SIG_IGN);
   int pipeFds[2];
   if (pipe(pipeFds) != 0) throw std::runtime_error("pipe failed");
-  // The inputs are small: the pipe holds them all before the child starts.
-  if (input.size() > 60000) throw std::runtime_error("input too large for the pipe");
-  if (write(pipeFds[1], input.data(), input.size()) != static_cast<ssize_t>(input.size()))
-    throw std::runtime_error("write failed");
-  close(pipeFds[1]);
 
   const std::string outPath = stdoutPath.empty() ? TempPath("out") : stdoutPath;
   const std::string errPath = TempPath("err");
@@ -61,12 +57,23 @@ TRun RunCli(const std::vector<std::string>& args, const std::string& input, cons
     const int out = open(outPath.c_str(), O_WRONLY | O_TRUNC);
     const int err = open(errPath.c_str(), O_WRONLY | O_TRUNC);
     dup2(pipeFds[0], 0);
+    close(pipeFds[0]);
+    close(pipeFds[1]);  // else the program never sees the end of its input
     dup2(out, 1);
     dup2(err, 2);
     execv(argv[0], argv.data());
     _exit(127);
   }
   close(pipeFds[0]);
+  // The program writes to files, so it never waits for the test: the input may exceed what the
+  // pipe holds. A program that stops reading ends the writing (EPIPE).
+  for (std::size_t written = 0; written < input.size();) {
+    const ssize_t n = write(pipeFds[1], input.data() + written, input.size() - written);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    written += static_cast<std::size_t>(n);
+  }
+  close(pipeFds[1]);
   int waitStatus = 0;
   waitpid(pid, &waitStatus, 0);
   TRun run;

@@ -1,0 +1,313 @@
+// tarnivel-cli under hostile input: malformed UTF-8, NUL bytes, characters that a terminal shows
+// two columns wide, expressions of megabytes, runs of a million brackets, a name of a megabyte, a
+// hundred thousand variables and very long answer lines.
+//
+// Linux takes at most 128 KiB in one argument, so the larger arguments go straight to
+// RunCommandLine, which is all that the program's main adds nothing to.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "run_cli.h"
+#include "tool.h"
+
+namespace {
+
+std::string Lines(std::initializer_list<std::string> lines) {
+  std::string text;
+  for (const std::string& line : lines) text += line + "\n";
+  return text;
+}
+
+std::string Echo(const std::string& expression) { return "Evaluating :\"" + expression + "\""; }
+const std::string kFailed = "Evaluation failed with message: ";
+const std::string kSucceeded = "Evaluation Succeeded.";
+const std::string kNot = "\u00AC";
+const std::string kReplacement = "\uFFFD";
+
+// count copies of piece.
+std::string Repeat(const std::string& piece, std::size_t count) {
+  std::string text;
+  text.reserve(piece.size() * count);
+  for (std::size_t i = 0; i < count; ++i) text += piece;
+  return text;
+}
+
+// The expression and its caret line as the error stream shows them; column is where the caret
+// stands on a terminal, counted from 0 after the prefix.
+std::string Caret(const std::string& prefix, const std::string& shown, std::size_t column) {
+  return prefix + shown + "\n" + std::string(prefix.size() + column, ' ') + "^\n";
+}
+
+// RunCommandLine with input on standard input (not a terminal) and both output streams captured.
+TRun RunInProcess(const std::vector<std::string>& args, const std::string& input = "") {
+  TCliStreams streams;
+  streams.In = std::tmpfile();
+  std::fwrite(input.data(), 1, input.size(), streams.In);
+  std::rewind(streams.In);
+  char* out = nullptr;
+  char* err = nullptr;
+  std::size_t outSize = 0, errSize = 0;
+  streams.Out = open_memstream(&out, &outSize);
+  streams.Err = open_memstream(&err, &errSize);
+  TRun run;
+  run.Status = RunCommandLine(args, streams);
+  std::fclose(streams.Out);
+  std::fclose(streams.Err);
+  std::fclose(streams.In);
+  run.Out.assign(out, outSize);
+  run.Err.assign(err, errSize);
+  std::free(out);
+  std::free(err);
+  return run;
+}
+
+// A malformed sequence is one character, shown as U+FFFD, for each maximal prefix of a
+// well-formed sequence, or for each byte that cannot start one; positions and the caret count
+// those characters.
+TEST(CliHostile, MalformedUtf8IsRejectedWhereItStands) {
+  struct TRow {
+    const char* name;
+    std::string bytes;
+    std::size_t characters;
+  };
+  const TRow rows[] = {
+      {"a lone continuation byte", "\x80", 1},
+      {"another lone continuation byte", "\xBF", 1},
+      {"two continuation bytes", "\x80\xBF", 2},
+      {"an overlong '/' in two bytes", "\xC0\xAF", 2},
+      {"an overlong in two bytes from C1", "\xC1\xBF", 2},
+      {"an overlong '/' in three bytes", "\xE0\x80\xAF", 3},
+      {"an overlong '/' in four bytes", "\xF0\x80\x80\xAF", 4},
+      {"two bytes cut short", "\xC3", 1},
+      {"three bytes cut short", "\xE2\x86", 1},
+      {"four bytes cut short", "\xF0\x9F\x98", 1},
+      {"a high surrogate", "\xED\xA0\x80", 3},
+      {"a low surrogate", "\xED\xBF\xBF", 3},
+      {"a surrogate pair encoded as two characters", "\xED\xA0\xBD\xED\xB8\x80", 6},
+      {"above U+10FFFF", "\xF4\x90\x80\x80", 4},
+      {"F5", "\xF5", 1},
+      {"F8 with a five-byte tail", "\xF8\x88\x80\x80\x80", 5},
+      {"FE FF", "\xFE\xFF", 2},
+      {"FF", "\xFF", 1},
+  };
+  for (const TRow& row : rows) {
+    SCOPED_TRACE(row.name);
+    const std::string shown = Repeat(kReplacement, row.characters);
+    const std::string end = std::to_string(row.characters + 1);
+
+    // Counted before a ")" too many: the bracket check runs first.
+    const std::string before = row.bytes + ")";
+    TRun run = RunCli({before});
+    EXPECT_EQ(run.Out, Lines({Echo(shown + ")"), kFailed, "Parenthesis error at " + end}));
+    EXPECT_EQ(run.Err, Caret("", shown + ")", row.characters));
+    EXPECT_EQ(run.Status, 2);
+    run = RunCli({}, before + "\n");
+    EXPECT_EQ(run.Err, Caret("line 1: ", shown + ")", row.characters));
+
+    // Rejected itself, after a NOT sign of two bytes and one character; a sequence cut short at
+    // the end of a line does not take the line end with it.
+    const std::string after = kNot + "a & " + row.bytes;
+    run = RunCli({after});
+    EXPECT_EQ(run.Out, Lines({Echo(kNot + "a & " + shown), kFailed, "Syntax error at 6"}));
+    EXPECT_EQ(run.Err, Caret("", kNot + "a & " + shown, 5));
+    run = RunCli({}, after + "\ntrue\n");
+    EXPECT_EQ(run.Out,
+              Lines({Echo(kNot + "a & " + shown), kFailed, "Syntax error at 6", Echo("true"), kSucceeded,
+                     "Return value: True", "Evaluated 2 expressions: 1 True, 0 False, 1 failed"}));
+    EXPECT_EQ(run.Err, Caret("line 1: ", kNot + "a & " + shown, 5));
+  }
+}
+
+// A terminal shows CJK, fullwidth forms and emoji two columns wide and a combining mark on the
+// character before it: the caret counts columns, not characters.
+TEST(CliHostile, TheCaretStandsUnderTheCharacterAtFault) {
+  struct TRow {
+    const char* name;
+    std::string expression;
+    std::string shown;
+    std::string message;
+    std::size_t column;
+  };
+  const TRow rows[] = {
+      {"CJK before a ')' too many", "\u4E2D )", "\u4E2D )", "Parenthesis error at 3", 3},
+      {"emoji before a ')' too many", "\U0001F600\U0001F600)", "\U0001F600\U0001F600)",
+       "Parenthesis error at 3", 4},
+      {"fullwidth letters", "\uFF21\uFF22)", "\uFF21\uFF22)", "Parenthesis error at 3", 4},
+      {"CJK outside the basic plane before the last character", "(\U00020000 ^ a", "(\U00020000 ^ a",
+       "Unmatched Parenthesis error at 7", 6},
+      {"a combining mark takes no column", "e\u0301)", "e\u0301)", "Parenthesis error at 3", 1},
+      {"emoji, a combining mark and malformed UTF-8", "\U0001F600\U0001F600e\u0301\x80)",
+       "\U0001F600\U0001F600e\u0301" + kReplacement + ")", "Parenthesis error at 6", 6},
+      {"the wide character at fault", "a & \u4E2D", "a & \u4E2D", "Syntax error at 5", 4},
+  };
+  for (const TRow& row : rows) {
+    SCOPED_TRACE(row.name);
+    const TRun run = RunCli({row.expression});
+    EXPECT_EQ(run.Out, Lines({Echo(row.shown), kFailed, row.message}));
+    EXPECT_EQ(run.Err, Caret("", row.shown, row.column));
+  }
+}
+
+// A NUL byte on a line is a character like any other: it neither ends the line nor the text, and
+// the caret display shows it as a visible picture.
+TEST(CliHostile, NulBytesOnStandardInput) {
+  using namespace std::string_literals;
+  const TRun run = RunCli({"-s", "a=TRUE"}, "a\0b\nTRUE\0\n\0TRUE\n(\0)\nTRUE\0 & FALSE\ntrue\n"s);
+  EXPECT_EQ(run.Out, Lines({Echo("a\0b"s), kFailed, "Syntax error at 2",                          //
+                            Echo("TRUE\0"s), kFailed, "Leading or trailing whitespace detected",  //
+                            Echo("\0TRUE"s), kFailed, "Leading or trailing whitespace detected",  //
+                            Echo("(\0)"s), kFailed, "Syntax error at 2",                          //
+                            Echo("TRUE\0 & FALSE"s), kFailed, "Syntax error at 5",                //
+                            Echo("true"), kSucceeded, "Return value: True",                       //
+                            "Evaluated 6 expressions: 1 True, 0 False, 5 failed"}));
+  EXPECT_EQ(run.Err, Caret("line 1: ", "a\u2400b", 1) + Caret("line 2: ", "TRUE\u2400", 4) +
+                         Caret("line 3: ", "\u2400TRUE", 0) + Caret("line 4: ", "(\u2400)", 1) +
+                         Caret("line 5: ", "TRUE\u2400 & FALSE", 4));
+  EXPECT_EQ(run.Status, 2);
+
+  // An answer with a NUL in it is neither TRUE nor FALSE: asked again.
+  const TRun answered = RunCli({"-q", "a"}, "TRUE\0\n\0\nfalse\n"s);
+  EXPECT_EQ(answered.Out, "False\n");
+  EXPECT_EQ(answered.Status, 1);
+}
+
+// "FALSE & ¬FALSE ^ (TRUE & FALSE) ^ " repeated to about size bytes; the NOT sign takes two bytes
+// and one character, so positions and byte offsets part ways.
+std::string Body(std::size_t size, std::size_t& characters) {
+  const std::string piece = "FALSE & " + kNot + "FALSE ^ (TRUE & FALSE) ^ ";
+  const std::size_t count = size / piece.size();
+  characters = count * (piece.size() - 1);
+  return Repeat(piece, count);
+}
+
+TEST(CliHostile, ExpressionsOfMegabytes) {
+  for (const std::size_t size : {std::size_t{1} << 20, std::size_t{10} << 20}) {
+    SCOPED_TRACE(size);
+    std::size_t characters = 0;
+    const std::string body = Body(size, characters);
+    const std::string decided = body + kNot + "FALSE";
+    const std::string faulty = body + "1";
+    const std::string at = std::to_string(characters + 1);
+    const std::string caretLine = std::string(characters, ' ') + "^\n";
+
+    // On standard input, both; as an argument, the megabyte only (the ten take long in a debug build).
+    TRun run = RunCli({}, decided + "\n" + faulty + "\r\n");
+    EXPECT_EQ(run.Out,
+              Lines({Echo(decided), kSucceeded, "Return value: True", Echo(faulty), kFailed,
+                     "Syntax error at " + at, "Evaluated 2 expressions: 1 True, 0 False, 1 failed"}));
+    EXPECT_EQ(run.Err, "line 2: " + faulty + "\n        " + caretLine);
+    EXPECT_EQ(run.Status, 2);
+    if (size > (std::size_t{1} << 20)) continue;
+
+    run = RunInProcess({decided});
+    EXPECT_EQ(run.Out, Lines({Echo(decided), kSucceeded, "Return value: True"}));
+    EXPECT_EQ(run.Err, "");
+    EXPECT_EQ(run.Status, 0);
+    run = RunInProcess({faulty});
+    EXPECT_EQ(run.Out, Lines({Echo(faulty), kFailed, "Syntax error at " + at}));
+    EXPECT_EQ(run.Err, faulty + "\n" + caretLine);
+    EXPECT_EQ(run.Status, 2);
+  }
+}
+
+TEST(CliHostile, RunsOfAMillionBrackets) {
+  constexpr std::size_t kMillion = 1'000'000;
+  const std::string opens(kMillion, '(');
+  const std::string closes(kMillion, ')');
+  const std::string nested = opens + "a" + closes;
+
+  // As an argument, the variable answered on standard input.
+  TRun run = RunInProcess({"-q", nested}, "true\n");
+  EXPECT_EQ(run.Out, "True\n");
+  EXPECT_EQ(run.Status, 0);
+
+  run = RunCli({"-s", "a=TRUE"}, nested + "\n" + closes + "\n" + opens + "\n" + opens + closes + "\n");
+  EXPECT_EQ(run.Out, Lines({Echo(nested), kSucceeded, "Return value: True",                  //
+                            Echo(closes), kFailed, "Parenthesis error at 1",                 //
+                            Echo(opens), kFailed, "Unmatched Parenthesis error at 1000001",  //
+                            Echo(opens + closes), kFailed, "Syntax error at 1000001",        //
+                            "Evaluated 4 expressions: 1 True, 0 False, 3 failed"}));
+  EXPECT_EQ(run.Err, Caret("line 2: ", closes, 0) + Caret("line 3: ", opens, kMillion - 1) +
+                         Caret("line 4: ", opens + closes, kMillion));
+  EXPECT_EQ(run.Status, 2);
+}
+
+TEST(CliHostile, AVariableNameOfAMegabyte) {
+  const std::string name(std::size_t{1} << 20, 'Q');
+  const std::string lower(name.size(), 'q');
+  const std::string expression = kNot + name + " ^ " + lower;
+
+  TRun run = RunInProcess({"-s", lower + "=true", "-q", expression});
+  EXPECT_EQ(run.Out, "True\n");
+  EXPECT_EQ(run.Status, 0);
+  run = RunInProcess({"--set=" + name + "=FALSE", "-q", expression});
+  EXPECT_EQ(run.Out, "True\n");
+  run = RunInProcess({"-q", lower}, "maybe\nTRUE\n");  // asked on standard input
+  EXPECT_EQ(run.Out, "True\n");
+  run = RunInProcess({"-q"}, lower + "\n");  // batch: no value
+  EXPECT_EQ(run.Out, "No value set for variable \"" + name + "\" at 1\n");
+  EXPECT_EQ(run.Status, 2);
+
+  const std::string tail = "\nTry 'tarnivel-cli --help' for more information.\n";
+  run = RunInProcess({"-s", lower + "=maybe", lower});
+  EXPECT_EQ(run.Err, "tarnivel-cli: -s '" + lower + "=maybe': VALUE must be TRUE or FALSE" + tail);
+  EXPECT_EQ(run.Status, 64);
+  run = RunInProcess({"-s", lower + "\xFF=TRUE", lower});
+  EXPECT_EQ(run.Err, "tarnivel-cli: -s '" + lower + kReplacement +
+                         "=TRUE': NAME must be a run of the letters A to Z" + tail);
+  EXPECT_EQ(run.Status, 64);
+}
+
+// V and the letters of index in base 26: a distinct name for each index.
+std::string Name(std::size_t index) {
+  std::string name = "V";
+  do {
+    name += static_cast<char>('A' + index % 26);
+    index /= 26;
+  } while (index > 0);
+  return name;
+}
+
+// Every name is asked once, in order of first occurrence, each after one wrong answer: the
+// result is True only if every answer reached its own variable.
+TEST(CliHostile, AHundredThousandDistinctVariablesAnsweredFromStandardInput) {
+  constexpr std::size_t kNames = 100'000;
+  std::string expression, again, answers, lastAnswer;
+  std::size_t characters = 0, lastAt = 0;
+  for (std::size_t i = 0; i < kNames; ++i) {
+    const bool value = i % 3 == 0;
+    std::string term = value ? Name(i) : kNot + Name(i);
+    if (i > 0) term = " & " + term;
+    lastAt = characters + term.size() - Name(i).size() - (value ? 0 : 1) + 1;
+    characters += term.size() - (value ? 0 : 1);  // the NOT sign is one character in two bytes
+    expression += term;
+    again = Name(i) + (i > 0 ? " ^ " : "") + again;
+    lastAnswer = std::string("maybe\n") + (value ? "true\n" : "FALSE\n");
+    answers += lastAnswer;
+  }
+  expression += " & (" + again + ")";
+  TRun run = RunInProcess({"-q", expression}, answers);
+  EXPECT_EQ(run.Out, "True\n");
+  EXPECT_EQ(run.Status, 0);
+
+  // One answer short: the last variable's question meets the end of the input.
+  answers.resize(answers.size() - lastAnswer.size());
+  run = RunInProcess({"-q", expression}, answers);
+  EXPECT_EQ(run.Out, "User requested abort whilst obtaining value " + std::to_string(lastAt) + "\n");
+  EXPECT_EQ(run.Status, 2);
+}
+
+TEST(CliHostile, LongAnswerLines) {
+  const std::string junk(std::size_t{10} << 20, 'x');
+  const std::string padded = "TRUE" + std::string(std::size_t{1} << 20, ' ');
+  const TRun run = RunCli({"a ^ b & c"}, junk + "\n" + padded + "\ntrue\n" + junk + "\r\n\nTRUE");
+  EXPECT_EQ(run.Out, Lines({Echo("a ^ b & c"), kSucceeded, "Return value: True"}));
+  EXPECT_EQ(run.Err, "");
+  EXPECT_EQ(run.Status, 0);
+}
+
+}  // namespace
