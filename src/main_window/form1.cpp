@@ -8,6 +8,8 @@
 #include <QPushButton>
 #include <QShowEvent>
 #include <QStringList>
+#include <QTextBoundaryFinder>
+#include <QTextOption>
 #include <algorithm>
 #include <exception>
 #include <limits>
@@ -35,6 +37,24 @@ const QStringList kHelpLines = {
 };
 
 const QString kInitialExpression = QStringLiteral(u"((\u00ACfalse) ^ (false & false))");
+
+// The log wraps long lines at word boundaries, like any text box, but wraps a line anywhere once
+// it holds a run longer than this with no place to break: Qt, wrapping at words, looks for the
+// end of such a run again on every line it lays out, so the time grows with the square of the
+// run (a million brackets took minutes).
+constexpr qsizetype kLongestRunWrappedAtWords = 1000;
+
+// The length of the longest stretch of text with no line break opportunity in it.
+qsizetype LongestUnbreakableRun(const QString& text) {
+  QTextBoundaryFinder finder(QTextBoundaryFinder::Line, text);
+  qsizetype longest = 0;
+  qsizetype previous = 0;
+  for (qsizetype at = finder.toNextBoundary(); at >= 0; at = finder.toNextBoundary()) {
+    longest = std::max(longest, at - previous);
+    previous = at;
+  }
+  return longest;
+}
 
 QPlainTextEdit* NewMemo(QWidget* parent, const QString& name, const QFont& font) {
   auto* memo = new QPlainTextEdit(parent);
@@ -136,6 +156,9 @@ void TForm1::FormDestroy(QObject* /*Sender*/) { fEvaluator.reset(); }
 void TForm1::Button1Click(QObject* /*Sender*/) {
   const QString expression = ed_Bstring->text();
   Memo1->clear();
+  Memo1->setWordWrapMode(LongestUnbreakableRun(expression) > kLongestRunWrappedAtWords
+                             ? QTextOption::WrapAnywhere
+                             : QTextOption::WrapAtWordBoundaryOrAnywhere);
   AddLine(QStringLiteral("Evaluating :\"") + expression + QLatin1Char('"'));
   bool result = false;
   if (!fEvaluator->Evaluate(EncodeWindows1252(expression), result)) {
