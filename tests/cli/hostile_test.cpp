@@ -276,7 +276,7 @@ std::string Name(std::size_t index) {
 // result is True only if every answer reached its own variable.
 TEST(CliHostile, AHundredThousandDistinctVariablesAnsweredFromStandardInput) {
   constexpr std::size_t kNames = 100'000;
-  std::string expression, again, answers, lastAnswer;
+  std::string expression, answers, lastAnswer;
   std::size_t characters = 0, lastAt = 0;
   for (std::size_t i = 0; i < kNames; ++i) {
     const bool value = i % 3 == 0;
@@ -285,11 +285,12 @@ TEST(CliHostile, AHundredThousandDistinctVariablesAnsweredFromStandardInput) {
     lastAt = characters + term.size() - Name(i).size() - (value ? 0 : 1) + 1;
     characters += term.size() - (value ? 0 : 1);  // the NOT sign is one character in two bytes
     expression += term;
-    again = Name(i) + (i > 0 ? " ^ " : "") + again;
     lastAnswer = std::string("maybe\n") + (value ? "true\n" : "FALSE\n");
     answers += lastAnswer;
   }
-  expression += " & (" + again + ")";
+  // Every name again, last first.
+  expression += " & (";
+  for (std::size_t i = kNames; i-- > 0;) expression += Name(i) + (i > 0 ? " ^ " : ")");
   TRun run = RunInProcess({"-q", expression}, answers);
   EXPECT_EQ(run.Out, "True\n");
   EXPECT_EQ(run.Status, 0);
