@@ -166,7 +166,9 @@ void TForm1::Button1Click(QObject* /*Sender*/) {
     AddLine(QStringLiteral("Return value: ") + DecodeWindows1252(BoolToStr(result)));
     return;
   }
-  FocusInput();
+  // Arriving focus would select the whole text, which SelectErrorChar replaces at once; selecting
+  // it anyway lays out the whole text again, which takes long for a long expression.
+  ed_Bstring->setFocus();
   SelectErrorChar(fEvaluator->ErrorPos());
   AddLine(QStringLiteral("Evaluation failed with message: "));
   AddLine(DecodeWindows1252(fEvaluator->ErrorMessage()));
