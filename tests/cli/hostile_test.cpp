@@ -2,8 +2,8 @@
 // two columns wide, expressions of megabytes, runs of a million brackets, a name of a megabyte, a
 // hundred thousand variables and very long answer lines.
 //
-// Linux takes at most 128 KiB in one argument, so the larger arguments go straight to
-// RunCommandLine, which is all that the program's main adds nothing to.
+// Linux passes at most 128 KiB in one argument, so the larger arguments go straight to
+// RunCommandLine, the program's whole work, which main only hands its arguments.
 #include <gtest/gtest.h>
 
 #include <cstdio>
