@@ -16,15 +16,6 @@
 
 namespace {
 
-std::string Lines(std::initializer_list<std::string> lines) {
-  std::string text;
-  for (const std::string& line : lines) text += line + "\n";
-  return text;
-}
-
-std::string Echo(const std::string& expression) { return "Evaluating :\"" + expression + "\""; }
-const std::string kFailed = "Evaluation failed with message: ";
-const std::string kSucceeded = "Evaluation Succeeded.";
 const std::string kNot = "\u00AC";
 const std::string kReplacement = "\uFFFD";
 

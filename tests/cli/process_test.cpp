@@ -12,17 +12,6 @@ namespace {
 using ::testing::HasSubstr;
 using ::testing::StartsWith;
 
-// Lines joined, each ending in a line feed.
-std::string Lines(std::initializer_list<std::string> lines) {
-  std::string text;
-  for (const std::string& line : lines) text += line + "\n";
-  return text;
-}
-
-std::string Echo(const std::string& expression) { return "Evaluating :\"" + expression + "\""; }
-const std::string kFailed = "Evaluation failed with message: ";
-const std::string kSucceeded = "Evaluation Succeeded.";
-
 struct TCase {
   const char* name;
   std::vector<std::string> args;

@@ -150,3 +150,11 @@ std::string TTerminalRun::Screen() const {
     if (c != '\r') screen += c;
   return screen;
 }
+
+std::string Echo(const std::string& expression) { return "Evaluating :\"" + expression + "\""; }
+
+std::string Lines(std::initializer_list<std::string> lines) {
+  std::string text;
+  for (const std::string& line : lines) text += line + "\n";
+  return text;
+}

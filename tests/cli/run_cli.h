@@ -2,8 +2,17 @@
 // pseudo-terminal that a test talks to.
 #pragma once
 
+#include <initializer_list>
 #include <string>
 #include <vector>
+
+// The log lines that every run prints.
+inline const std::string kFailed = "Evaluation failed with message: ";
+inline const std::string kSucceeded = "Evaluation Succeeded.";
+// The echo line of one expression.
+std::string Echo(const std::string& expression);
+// Lines joined, each ending in a line feed.
+std::string Lines(std::initializer_list<std::string> lines);
 
 struct TRun {
   std::string Out;
