@@ -22,9 +22,6 @@ TOp OperatorOf(const TToken& token) {
   return TOp::NOT;
 }
 
-// The binding rank, as Precedence gives it: a lower rank binds tighter.
-int Rank(TOp op) { return op == TOp::NOT ? 1 : op == TOp::AND ? 2 : 3; }
-
 // Whether the token's fields are those the tokenizer (or binding, for a CONST) gives its kind.
 bool IsWellFormed(const TToken& token) {
   switch (token.Kind) {
@@ -59,6 +56,7 @@ TCompiledExpression TCompiledExpression::Compile(const TTokenList& list) {
   struct TPending {
     bool isBracket;
     TOp op;
+    std::uint8_t rank;  // Precedence of the operator's token: a lower rank binds tighter
   };
   std::vector<TPending> pending;
   std::size_t depth = 0;
@@ -70,8 +68,8 @@ TCompiledExpression TCompiledExpression::Compile(const TTokenList& list) {
     }
     compiled.fSteps.push_back(step);
   };
-  auto release = [&](int rank) {
-    while (!pending.empty() && !pending.back().isBracket && Rank(pending.back().op) <= rank) {
+  auto release = [&](std::uint8_t rank) {
+    while (!pending.empty() && !pending.back().isBracket && pending.back().rank <= rank) {
       emit({pending.back().op});
       pending.pop_back();
     }
@@ -85,20 +83,20 @@ TCompiledExpression TCompiledExpression::Compile(const TTokenList& list) {
     if (!placed) Reject("token " + std::to_string(i) + " may not stand there");
     switch (token.Kind) {
       case TTokenKind::BO:
-        pending.push_back({true, TOp::NOT});
+        pending.push_back({true, TOp::NOT, 255});
         break;
       case TTokenKind::BC:
-        release(3);
+        release(255);
         if (pending.empty()) Reject("a ')' at token " + std::to_string(i) + " closes no '('");
         pending.pop_back();
         break;
       case TTokenKind::PREFIXOP:
-        pending.push_back({false, TOp::NOT});
+        pending.push_back({false, TOp::NOT, Precedence(token)});
         break;
       case TTokenKind::INFIXOP: {
-        const TOp op = OperatorOf(token);
-        release(Rank(op));
-        pending.push_back({false, op});
+        const std::uint8_t rank = Precedence(token);
+        release(rank);
+        pending.push_back({false, OperatorOf(token), rank});
         break;
       }
       case TTokenKind::VAR: {
@@ -114,7 +112,7 @@ TCompiledExpression TCompiledExpression::Compile(const TTokenList& list) {
     }
   }
   if (!grammar::MayEnd(list.back().Kind)) Reject("the last token may not end an expression");
-  release(3);
+  release(255);
   if (!pending.empty()) Reject("a '(' is never closed");
   return compiled;
 }
