@@ -291,6 +291,49 @@ TEST(Minimise, TheBudgetStopsTheSearchAndSaysSo) {
   ExpectSameFunction(input, form);
 }
 
+// The truth table as bit sets, run a block of words at a time, against the evaluator's own run of
+// 64 rows at a time: few and many variables, fixed ones, and a stack so deep that the blocks shrink
+// and the last one is cut short.
+TEST(Minimise, FunctionBitsMatchTheEvaluator) {
+  std::mt19937 random(17);
+  // A & (B & (C ^ ... : each operand waits on the stack for the rest.
+  std::string deep;
+  for (int i = 0; i < 1500; ++i)
+    deep += std::string(1, static_cast<char>('A' + i % 16)) + (i % 3 ? " & (" : " ^ (");
+  deep += "A" + std::string(1500, ')');
+  struct TRow {
+    std::string input;
+    TVariableValues fixed;
+  };
+  const TRow rows[] = {
+      {"a & ¬b ^ c", {}},
+      {RandomExpression(random, 9, 40), {}},
+      {RandomExpression(random, 13, 60), {{"B", true}, {"H", false}}},
+      {deep, {{"P", true}}},
+  };
+  TAnalysisControl control;
+  for (const TRow& row : rows) {
+    SCOPED_TRACE(row.input.substr(0, 80));
+    const TCompiledExpression compiled = CompileChecked(row.input);
+    const analysis::TFreeVariables free(compiled.Variables(), row.fixed);
+    analysis::TPoller poller(control);
+    const std::optional<analysis::TBits> bits = analysis::FunctionBits(compiled, free, poller);
+    ASSERT_TRUE(bits);
+    const std::size_t n = free.Count();
+    ASSERT_EQ(bits->size(), analysis::WordCount(n));
+    std::vector<std::uint64_t> lanes(compiled.Variables().size());
+    for (std::size_t i = 0; i < lanes.size(); ++i)
+      lanes[i] = free.Fixed[i].value_or(false) ? ~std::uint64_t{0} : 0;
+    for (std::size_t w = 0; w < bits->size(); ++w) {
+      for (std::size_t j = 0; j < n; ++j) {
+        lanes[free.Indexes[j]] =
+            j < 6 ? analysis::kLowBitLanes[j] : ((w >> (j - 6)) & 1 ? ~std::uint64_t{0} : 0);
+      }
+      ASSERT_EQ((*bits)[w], compiled.EvaluateBitwise(lanes) & analysis::UsedBits(n)) << "word " << w;
+    }
+  }
+}
+
 // The prime implicants against every product of up to eleven variables, on random functions.
 TEST(Minimise, PrimeImplicantsMatchEveryProductTried) {
   std::mt19937 random(13);
