@@ -5,7 +5,8 @@
 // Analysis*1MB time the library call on a compiled expression; Analysis*1MBWithCompile add the
 // evaluator's checks and compilation of the text, which is what tarnivel-cli does after reading it.
 // AnalysisSimplify* take one expression per iteration from a fixed set and report the slowest as
-// the counter worst_ms, and how many forms were proven minimal. Every input comes from a fixed seed.
+// the counter worst_ms (of both forms together where both are asked for), and the fraction of the
+// forms proven minimal as proven. Every input comes from a fixed seed.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -237,6 +238,43 @@ void AnalysisSimplifyHard(benchmark::State& state) {
   RunSimplify(state, {text}, false);
 }
 BENCHMARK(AnalysisSimplifyHard)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+
+// Random truth tables written out as sums of minterms (each minterm a product of every variable,
+// the products joined by ^), the hardest inputs of their size: of n = 8, 10 and 12 variables, each
+// minterm present with the probability arg/100; five functions of each, --simplify and --cnf each.
+// The exact search cannot finish many of them: worst_ms shows that the budget stops it in time.
+void AnalysisSimplifyMinterms(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  const double density = static_cast<double>(state.range(1)) / 100;
+  std::mt19937 random(static_cast<std::uint32_t>(n * 100 + state.range(1)));
+  std::uniform_real_distribution<double> uniform(0, 1);
+  std::vector<std::string> inputs;
+  for (int f = 0; f < 5; ++f) {
+    // A product of every variable and FALSE first, so that the variables come in order.
+    std::string text;
+    for (int j = 0; j < n; ++j) text += std::string(1, static_cast<char>('A' + j)) + " & ";
+    text += "FALSE";
+    for (std::uint32_t m = 0; m < (1u << n); ++m) {
+      if (uniform(random) >= density) continue;
+      text += " ^ ";
+      for (int j = 0; j < n; ++j) {
+        if (j > 0) text += " & ";
+        if (!((m >> j) & 1)) text += kNot;
+        text += static_cast<char>('A' + j);
+      }
+    }
+    inputs.push_back(std::move(text));
+  }
+  RunSimplify(state, inputs, true);
+}
+BENCHMARK(AnalysisSimplifyMinterms)
+    ->Args({8, 50})
+    ->Args({8, 75})
+    ->Args({10, 50})
+    ->Args({12, 25})
+    ->Args({12, 50})
+    ->Args({12, 75})
+    ->Unit(benchmark::kMillisecond);
 
 // The CSV of a table over n variables, written to a sink that keeps nothing, in rows per second.
 void AnalysisTableCsv(benchmark::State& state) {

@@ -130,9 +130,12 @@ class TBooleanAnalyser {
   // The most free variables for which a minimal form is given at all (not proven above 16).
   static constexpr std::size_t kMaxMinimiseVariables = 24;
   // The default budget of the exact search, in units of its work (an entry of the covering table
-  // looked at, under a microsecond): it ends the search of the hardest functions after about a
-  // second, with the best cover found, marked StoppedAtBudget. The same input always stops alike.
-  static constexpr std::uint64_t kDefaultSearchBudget = 2'000'000;
+  // looked at by its lower bound, a few nanoseconds): it ends the search of the hardest functions
+  // after about 25 ms on a desktop core, with the best cover found, marked StoppedAtBudget, so
+  // that a minimal form of up to 12 variables takes well under 100 ms in all. Random functions of
+  // 10 or more variables written out minterm by minterm are such; functions of up to 16 variables
+  // with some structure finish far within it. The same input always stops alike.
+  static constexpr std::uint64_t kDefaultSearchBudget = 4'000'000;
 
   // The budget of the exact covering search; 0 means none.
   void SetSearchBudget(std::uint64_t steps) { fSearchBudget = steps; }

@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <limits>
 #include <numeric>
+#include <span>
 #include <stdexcept>
 #include <unordered_map>
+#include <utility>
 
 #include "internal.h"
 
@@ -19,10 +21,32 @@ using TRows = std::vector<TRow>;
 // and literals only decide between covers of as many products.
 constexpr std::uint64_t kProductCost = std::uint64_t{1} << 24;
 
+// The budget counts an entry of the table that the Lagrangian bound looks at as one unit, and a
+// step of the search (reductions, the simple bound, the split and the branching) as this many
+// units per entry of its table: about what the two take in time.
+constexpr std::uint64_t kStepWeight = 32;
+
+// The subgradient steps of the Lagrangian bound at each step of the search.
+constexpr int kLagrangianIterations = 40;
+
 // Whether the sorted list inner is contained in the sorted list outer.
-bool Includes(const TRow& outer, const TRow& inner) {
+bool Includes(std::span<const std::uint32_t> outer, std::span<const std::uint32_t> inner) {
   return std::includes(outer.begin(), outer.end(), inner.begin(), inner.end());
 }
+
+// For each column of a table, numbered locally, the rows that hold it in increasing order: one
+// flat list, so that building it costs no allocation per column.
+class TColumnRows {
+ public:
+  std::span<const std::uint32_t> operator[](std::size_t k) const {
+    return {fRows.data() + fStart[k], fStart[k + 1] - fStart[k]};
+  }
+
+ private:
+  friend class TCoverSearch;
+  std::vector<std::uint32_t> fStart;  // per column, and one past the last
+  std::vector<std::uint32_t> fRows;
+};
 
 class TCoverSearch {
  public:
@@ -126,23 +150,36 @@ class TCoverSearch {
     }
   }
 
-  // The columns of rows numbered locally (fLocal), and for each the rows that hold it, in order.
-  std::vector<TRow> ColumnRows(const TRows& rows, TRow& columns) {
+  // The columns of rows numbered locally (fLocal), in order of first occurrence, and for each the
+  // rows that hold it, in order.
+  TColumnRows ColumnRows(const TRows& rows, TRow& columns) {
     const std::uint32_t generation = NextGeneration();
     columns.clear();
-    std::vector<TRow> columnRows;
-    for (std::uint32_t r = 0; r < rows.size(); ++r) {
-      for (std::uint32_t c : rows[r]) {
+    TColumnRows index;
+    std::vector<std::uint32_t>& start = index.fStart;
+    std::size_t entries = 0;
+    for (const TRow& row : rows) {
+      entries += row.size();
+      for (std::uint32_t c : row) {
         if (fMark[c] != generation) {
           fMark[c] = generation;
           fLocal[c] = static_cast<std::uint32_t>(columns.size());
           columns.push_back(c);
-          columnRows.emplace_back();
+          start.push_back(0);
         }
-        columnRows[fLocal[c]].push_back(r);
+        ++start[fLocal[c]];
       }
     }
-    return columnRows;
+    // Counts to starts, then each start moves along as its rows are filled in.
+    std::uint32_t sum = 0;
+    for (std::uint32_t& count : start) sum += std::exchange(count, sum);
+    start.push_back(sum);
+    index.fRows.resize(entries);
+    std::vector<std::uint32_t> next(start.begin(), start.end() - 1);
+    for (std::uint32_t r = 0; r < rows.size(); ++r) {
+      for (std::uint32_t c : rows[r]) index.fRows[next[fLocal[c]]++] = r;
+    }
+    return index;
   }
 
   // A row that holds every column of another row is covered whenever that one is: it goes.
@@ -153,7 +190,7 @@ class TCoverSearch {
     const std::size_t before = rows.size();
     rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
     TRow columns;
-    const std::vector<TRow> columnRows = ColumnRows(rows, columns);
+    const TColumnRows columnRows = ColumnRows(rows, columns);
     std::vector<bool> dead(rows.size(), false);
     bool any = rows.size() != before;
     for (std::uint32_t i = 0; i < rows.size(); ++i) {
@@ -161,12 +198,14 @@ class TCoverSearch {
       if ((i & 255) == 0 && Stopped()) return false;
       if (dead[i]) continue;
       // Only rows through the row's rarest column can hold all of it.
-      const TRow* candidates = nullptr;
+      std::span<const std::uint32_t> candidates;
+      bool found = false;
       for (std::uint32_t c : rows[i]) {
-        const TRow& list = columnRows[fLocal[c]];
-        if (candidates == nullptr || list.size() < candidates->size()) candidates = &list;
+        const std::span<const std::uint32_t> list = columnRows[fLocal[c]];
+        if (!found || list.size() < candidates.size()) candidates = list;
+        found = true;
       }
-      for (std::uint32_t j : *candidates) {
+      for (std::uint32_t j : candidates) {
         if (j == i || dead[j] || rows[j].size() <= rows[i].size()) continue;
         if (Includes(rows[j], rows[i])) {
           dead[j] = true;
@@ -190,17 +229,17 @@ class TCoverSearch {
   // two columns with the same rows and cost the lower number stays.
   bool RemoveDominatedColumns(TRows& rows) {
     TRow columns;
-    const std::vector<TRow> columnRows = ColumnRows(rows, columns);
+    const TColumnRows columnRows = ColumnRows(rows, columns);
     std::vector<bool> dead(columns.size(), false);
     bool any = false;
     for (std::uint32_t k = 0; k < columns.size(); ++k) {
       if ((k & 255) == 0 && Stopped()) return false;
       const std::uint32_t c = columns[k];
-      const TRow& mine = columnRows[k];
+      const std::span<const std::uint32_t> mine = columnRows[k];
       for (std::uint32_t d : rows[mine.front()]) {
         const std::uint32_t other = fLocal[d];
         if (d == c || dead[other]) continue;
-        const TRow& theirs = columnRows[other];
+        const std::span<const std::uint32_t> theirs = columnRows[other];
         if (fCosts[d] > fCosts[c] || theirs.size() < mine.size()) continue;
         if (theirs.size() == mine.size() && fCosts[d] == fCosts[c] && d > c) continue;
         if (Includes(theirs, mine)) {
@@ -222,7 +261,7 @@ class TCoverSearch {
   // the columns of the chosen rows are marked with the returned generation.
   std::uint64_t LowerBound(const TRows& rows, std::uint32_t& generation) {
     TRow columns;
-    const std::vector<TRow> columnRows = ColumnRows(rows, columns);
+    const TColumnRows columnRows = ColumnRows(rows, columns);
     std::vector<std::uint64_t> weight(rows.size(), 0);
     for (std::size_t r = 0; r < rows.size(); ++r) {
       for (std::uint32_t c : rows[r]) weight[r] += columnRows[fLocal[c]].size();
@@ -248,25 +287,101 @@ class TCoverSearch {
     return bound;
   }
 
+  // A lower bound on the cost of covering rows from the Lagrangian relaxation of the covering
+  // problem: for any weights u >= 0 on the rows, sum(u) plus the negative parts of the columns'
+  // reduced costs (cost less the weights of the rows the column covers) bounds every cover from
+  // below. The weights start at each row's cheapest share of a column and improve by subgradient
+  // steps toward target, the cost to beat; the best bound met is returned as soon as it reaches
+  // target.
+  double LagrangianBound(const TRows& rows, double target, int iterations) {
+    TRow columns;
+    const TColumnRows columnRows = ColumnRows(rows, columns);
+    const std::size_t m = rows.size();
+    std::vector<double> u(m), reduced(columns.size()), step(m);
+    for (std::size_t r = 0; r < m; ++r) {
+      double least = std::numeric_limits<double>::max();
+      for (std::uint32_t c : rows[r]) {
+        least = std::min(least,
+                         static_cast<double>(fCosts[c]) / static_cast<double>(columnRows[fLocal[c]].size()));
+      }
+      u[r] = least;
+    }
+    std::uint64_t entries = 0;
+    for (const TRow& row : rows) entries += row.size();
+    double best = 0, lambda = 2.0;
+    int stale = 0;
+    for (int it = 0; it < iterations; ++it) {
+      // The bound stops short of the budget and leaves the step that asked to spend the rest; it
+      // is valid after any number of steps.
+      if (fBudget != 0 && fSpent + entries > fBudget) break;
+      if (Stopped()) break;
+      fSpent += entries;
+      double bound = 0;
+      for (std::size_t r = 0; r < m; ++r) bound += u[r];
+      for (std::size_t k = 0; k < columns.size(); ++k) {
+        if ((k & 4095) == 4095 && Stopped()) return best;  // a large table takes long to go through
+        double rc = static_cast<double>(fCosts[columns[k]]);
+        for (std::uint32_t r : columnRows[k]) rc -= u[r];
+        reduced[k] = rc;
+        if (rc < 0) bound += rc;
+      }
+      if (bound > best) {
+        best = bound;
+        stale = 0;
+      } else if (++stale >= 5) {
+        lambda /= 2;
+        stale = 0;
+      }
+      if (best >= target || lambda < 1e-3) break;
+      double norm = 0;
+      for (std::size_t r = 0; r < m; ++r) {
+        int taken = 0;
+        for (std::uint32_t c : rows[r]) taken += reduced[fLocal[c]] < 0;
+        step[r] = 1.0 - taken;
+        if (u[r] <= 0 && step[r] < 0) step[r] = 0;
+        norm += step[r] * step[r];
+      }
+      if (norm == 0) break;  // the relaxation's solution is a cover: the bound is exact
+      const double t = lambda * (target - bound) / norm;
+      for (std::size_t r = 0; r < m; ++r) u[r] = std::max(0.0, u[r] + t * step[r]);
+    }
+    return best;
+  }
+
   // Takes the column that covers most rows not yet covered (the cheaper, then the lower number, of
   // equals) until all are covered, then drops the columns the others make redundant.
   TRow Greedy(const TRows& rows) {
     TRow columns;
-    const std::vector<TRow> columnRows = ColumnRows(rows, columns);
+    const TColumnRows columnRows = ColumnRows(rows, columns);
     std::vector<std::uint32_t> open(columns.size());
     for (std::size_t k = 0; k < columns.size(); ++k)
       open[k] = static_cast<std::uint32_t>(columnRows[k].size());
     std::vector<std::uint32_t> coveredBy(rows.size(), 0);
     std::size_t uncovered = rows.size();
+    // A heap of (open rows, column) by most open rows, then the cheaper, then the lower number.
+    // Open counts only fall: an entry whose count is out of date goes back with the current one.
+    using TEntry = std::pair<std::uint32_t, std::uint32_t>;
+    auto later = [&](const TEntry& a, const TEntry& b) {
+      if (a.first != b.first) return a.first < b.first;
+      if (fCosts[columns[a.second]] != fCosts[columns[b.second]])
+        return fCosts[columns[a.second]] > fCosts[columns[b.second]];
+      return a.second > b.second;
+    };
+    std::vector<TEntry> heap;
+    for (std::uint32_t k = 0; k < columns.size(); ++k) heap.emplace_back(open[k], k);
+    std::make_heap(heap.begin(), heap.end(), later);
     TRow picked;
     while (uncovered > 0) {
       if (Stopped()) return {};
-      std::size_t best = 0;
-      for (std::size_t k = 1; k < columns.size(); ++k) {
-        if (open[k] > open[best] || (open[k] == open[best] && fCosts[columns[k]] < fCosts[columns[best]]))
-          best = k;
+      std::pop_heap(heap.begin(), heap.end(), later);
+      const auto [count, best] = heap.back();
+      heap.pop_back();
+      if (count != open[best]) {
+        heap.emplace_back(open[best], best);
+        std::push_heap(heap.begin(), heap.end(), later);
+        continue;
       }
-      picked.push_back(static_cast<std::uint32_t>(best));
+      picked.push_back(best);
       for (std::uint32_t r : columnRows[best]) {
         if (coveredBy[r]++ > 0) continue;
         --uncovered;
@@ -280,7 +395,7 @@ class TCoverSearch {
     });
     std::vector<bool> dropped(columns.size(), false);
     for (std::uint32_t k : order) {
-      const TRow& mine = columnRows[k];
+      const std::span<const std::uint32_t> mine = columnRows[k];
       if (std::all_of(mine.begin(), mine.end(), [&](std::uint32_t r) { return coveredBy[r] > 1; })) {
         dropped[k] = true;
         for (std::uint32_t r : mine) --coveredBy[r];
@@ -300,7 +415,7 @@ class TCoverSearch {
     // The work of a step is about the size of its table.
     std::uint64_t work = 1;
     for (const TRow& row : rows) work += row.size();
-    fSpent += work;
+    fSpent += work * kStepWeight;
     if (fBudget != 0 && fSpent > fBudget) {
       fOutOfBudget = true;
       return;
@@ -351,6 +466,15 @@ class TCoverSearch {
     }
     rows = std::move(parts.front());
 
+    // The Lagrangian bound costs more than the one above but is far stronger, and only prunes: the
+    // search goes as it would without it, less the branches that cannot beat the best cover. Costs
+    // are whole numbers, so a bound above the best cost less one settles it (with a margin for
+    // what rounding may have added to the bound).
+    const std::uint64_t gap = fBestCost - cost;
+    const double strong = LagrangianBound(rows, static_cast<double>(gap), kLagrangianIterations);
+    if (fCancelled) return;
+    if (strong > static_cast<double>(gap) - 1 + std::max(1e-3, 1e-9 * static_cast<double>(gap))) return;
+
     // Branch on the row with fewest columns: one of them is in every cover. The k-th branch takes
     // column k and leaves out the columns before it, so no cover is searched twice.
     std::size_t pivot = 0;
@@ -360,7 +484,7 @@ class TCoverSearch {
     TRow candidates = rows[pivot];
     {
       TRow columns;
-      const std::vector<TRow> columnRows = ColumnRows(rows, columns);
+      const TColumnRows columnRows = ColumnRows(rows, columns);
       std::vector<std::size_t> covers(candidates.size());
       for (std::size_t k = 0; k < candidates.size(); ++k)
         covers[k] = columnRows[fLocal[candidates[k]]].size();

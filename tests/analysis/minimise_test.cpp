@@ -291,6 +291,101 @@ TEST(Minimise, TheBudgetStopsTheSearchAndSaysSo) {
   ExpectSameFunction(input, form);
 }
 
+// A random truth table of ten variables written out minterm by minterm: the exact search cannot
+// finish it within the default budget. What it gives must still be the function, with no product
+// the others cover, say that it is not proven minimal, and be the same on every run.
+TEST(Minimise, AHardFunctionStopsAtTheDefaultBudgetWithACorrectCover) {
+  std::mt19937 random(10);
+  std::string input = "A & B & C & D & E & F & G & H & I & J & FALSE";
+  for (std::uint32_t m = 0; m < 1024; ++m) {
+    if (random() % 2) continue;
+    input += " ^ ";
+    for (std::uint32_t j = 0; j < 10; ++j) {
+      if (j > 0) input += " & ";
+      if (!((m >> j) & 1)) input += kNot;
+      input += static_cast<char>('A' + j);
+    }
+  }
+  const TCompiledExpression compiled = CompileChecked(input);
+  const TBooleanAnalyser analyser;
+  for (const bool productOfSums : {false, true}) {
+    SCOPED_TRACE(productOfSums ? "product of sums" : "sum of products");
+    auto minimise = [&] {
+      return productOfSums ? analyser.MinimiseProductOfSums(compiled)
+                           : analyser.MinimiseSumOfProducts(compiled);
+    };
+    const TMinimalForm form = minimise();
+    EXPECT_TRUE(form.StoppedAtBudget);
+    EXPECT_FALSE(form.ProvenMinimal);
+    EXPECT_THAT(form.Note, HasSubstr("budget"));
+    ExpectSameFunction(input, form);
+    EXPECT_EQ(minimise().Text, form.Text);
+    // Each term left out changes the function: some minterm that the term decides (where a product
+    // is True, or a sum False) no other term decides.
+    std::vector<std::vector<bool>> decides(form.Terms.size(), std::vector<bool>(1024));
+    std::vector<int> deciders(1024, 0);
+    for (std::size_t t = 0; t < form.Terms.size(); ++t) {
+      for (std::uint32_t m = 0; m < 1024; ++m) {
+        bool all = true;  // every literal True in a product, or False in a sum
+        for (const TLiteral& literal : form.Terms[t]) {
+          const bool holds = (((m >> literal.Variable) & 1) != 0) != literal.Negated;
+          all = all && holds != productOfSums;
+        }
+        decides[t][m] = all;
+        deciders[m] += all;
+      }
+    }
+    for (std::size_t t = 0; t < form.Terms.size(); ++t) {
+      bool needed = false;
+      for (std::uint32_t m = 0; m < 1024 && !needed; ++m) needed = decides[t][m] && deciders[m] == 1;
+      EXPECT_TRUE(needed) << "term " << t << " is redundant";
+    }
+  }
+}
+
+// The truth table as bit sets, run a block of words at a time, against the evaluator's own run of
+// 64 rows at a time: few and many variables, fixed ones, and a stack so deep that the blocks shrink
+// and the last one is cut short.
+TEST(Minimise, FunctionBitsMatchTheEvaluator) {
+  std::mt19937 random(17);
+  // A & (B & (C ^ ... : each operand waits on the stack for the rest.
+  std::string deep;
+  for (int i = 0; i < 1500; ++i)
+    deep += std::string(1, static_cast<char>('A' + i % 16)) + (i % 3 ? " & (" : " ^ (");
+  deep += "A" + std::string(1500, ')');
+  struct TRow {
+    std::string input;
+    TVariableValues fixed;
+  };
+  const TRow rows[] = {
+      {"a & ¬b ^ c", {}},
+      {RandomExpression(random, 9, 40), {}},
+      {RandomExpression(random, 13, 60), {{"B", true}, {"H", false}}},
+      {deep, {{"P", true}}},
+  };
+  TAnalysisControl control;
+  for (const TRow& row : rows) {
+    SCOPED_TRACE(row.input.substr(0, 80));
+    const TCompiledExpression compiled = CompileChecked(row.input);
+    const analysis::TFreeVariables free(compiled.Variables(), row.fixed);
+    analysis::TPoller poller(control);
+    const std::optional<analysis::TBits> bits = analysis::FunctionBits(compiled, free, poller);
+    ASSERT_TRUE(bits);
+    const std::size_t n = free.Count();
+    ASSERT_EQ(bits->size(), analysis::WordCount(n));
+    std::vector<std::uint64_t> lanes(compiled.Variables().size());
+    for (std::size_t i = 0; i < lanes.size(); ++i)
+      lanes[i] = free.Fixed[i].value_or(false) ? ~std::uint64_t{0} : 0;
+    for (std::size_t w = 0; w < bits->size(); ++w) {
+      for (std::size_t j = 0; j < n; ++j) {
+        lanes[free.Indexes[j]] =
+            j < 6 ? analysis::kLowBitLanes[j] : ((w >> (j - 6)) & 1 ? ~std::uint64_t{0} : 0);
+      }
+      ASSERT_EQ((*bits)[w], compiled.EvaluateBitwise(lanes) & analysis::UsedBits(n)) << "word " << w;
+    }
+  }
+}
+
 // The prime implicants against every product of up to eleven variables, on random functions.
 TEST(Minimise, PrimeImplicantsMatchEveryProductTried) {
   std::mt19937 random(13);
