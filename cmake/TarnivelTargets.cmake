@@ -23,6 +23,10 @@ endfunction()
 # g++ it costs more than it saves (its precompiled headers are several times larger), so it is off.
 option(TARNIVEL_PRECOMPILE_HEADERS "Precompile the GoogleTest and Qt headers" OFF)
 
+# The sources of the GoogleTest programs and of the window library compiled together, a batch at a
+# time, rather than one by one: each of them spends most of its compile time on the same headers.
+option(TARNIVEL_UNITY_BUILD "Compile the GoogleTest programs' and the window library's sources in batches" ON)
+
 # Usage: tarnivel_gtest_headers(target)
 # The GoogleTest and GoogleMock headers, precompiled once for every GoogleTest program: target takes
 # them from tarnivel_gtest_headers, whose compile options are those of a test program.
@@ -51,6 +55,7 @@ function(tarnivel_add_gtest name)
   tarnivel_test_defaults(${name})
   target_link_libraries(${name} PRIVATE GTest::gtest GTest::gtest_main GTest::gmock ${arg_LIBS})
   tarnivel_gtest_headers(${name})
+  set_target_properties(${name} PROPERTIES UNITY_BUILD ${TARNIVEL_UNITY_BUILD})
   include(GoogleTest)
   gtest_discover_tests(${name} TEST_FILTER "-*Slow.*" DISCOVERY_TIMEOUT 60)
   gtest_discover_tests(${name} TEST_FILTER "*Slow.*" DISCOVERY_TIMEOUT 60 PROPERTIES LABELS slow COST 100)
