@@ -24,13 +24,13 @@ run: deps
 check: deps
 	cmake --workflow --preset check
 
-# Everything before a merge: every test in the debug build, the slow ones included; the tests again
-# under ASan and UBSan, but for the slow, packaging and formatting ones; then a minute of fuzzing,
-# spread over the cores (on two, two processes for 30 s).
+# Everything before a merge: every test in the debug build (g++), the slow ones included; the tests
+# again under ASan and UBSan (clang), but for the slow, packaging and formatting ones; then half a
+# minute of fuzzing, spread over the cores (on two, two processes for 15 s). `make fuzz` fuzzes longer.
 test: deps
 	cmake --workflow --preset test
 	cmake --workflow --preset test-asan
-	$(MAKE) --no-print-directory fuzz FUZZ_SECONDS=$$(((60 + $(NPROC) - 1) / $(NPROC))) FUZZ_WORKERS=$(NPROC)
+	$(MAKE) --no-print-directory fuzz FUZZ_SECONDS=$$(((30 + $(NPROC) - 1) / $(NPROC))) FUZZ_WORKERS=$(NPROC)
 
 # Whether every C++ source is formatted as .clang-format says (changes nothing); `make format`
 # formats them.

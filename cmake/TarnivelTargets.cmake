@@ -18,6 +18,31 @@ function(tarnivel_test_defaults target)
   target_compile_options(${target} PRIVATE ${TARNIVEL_TEST_COMPILE_OPTIONS})
 endfunction()
 
+# Headers compiled once and reused, which take much of the compile time of a test source or a window
+# source. The asan preset (clang) turns this on: there it saves about an eighth of the build. With
+# g++ it costs more than it saves (its precompiled headers are several times larger), so it is off.
+option(TARNIVEL_PRECOMPILE_HEADERS "Precompile the GoogleTest and Qt headers" OFF)
+
+# The sources of the GoogleTest programs and of the window library compiled together, a batch at a
+# time, rather than one by one: each of them spends most of its compile time on the same headers.
+option(TARNIVEL_UNITY_BUILD "Compile the GoogleTest programs' and the window library's sources in batches" ON)
+
+# Usage: tarnivel_gtest_headers(target)
+# The GoogleTest and GoogleMock headers, precompiled once for every GoogleTest program: target takes
+# them from tarnivel_gtest_headers, whose compile options are those of a test program.
+function(tarnivel_gtest_headers target)
+  if(NOT TARNIVEL_PRECOMPILE_HEADERS)
+    return()
+  endif()
+  if(NOT TARGET tarnivel_gtest_headers)
+    add_library(tarnivel_gtest_headers OBJECT "${PROJECT_SOURCE_DIR}/cmake/precompiled.cpp")
+    tarnivel_test_defaults(tarnivel_gtest_headers)
+    target_link_libraries(tarnivel_gtest_headers PRIVATE GTest::gtest GTest::gmock)
+    target_precompile_headers(tarnivel_gtest_headers PRIVATE <gtest/gtest.h> <gmock/gmock.h>)
+  endif()
+  target_precompile_headers(${target} REUSE_FROM tarnivel_gtest_headers)
+endfunction()
+
 # Usage: tarnivel_add_gtest(name source... LIBS lib...)
 # A GoogleTest program linked with gtest_main and the given libraries, its cases registered with
 # CTest. Cases of a suite whose name ends in Slow (HostileSlow.X) carry the CTest label `slow`:
@@ -29,6 +54,8 @@ function(tarnivel_add_gtest name)
   add_executable(${name} ${arg_UNPARSED_ARGUMENTS})
   tarnivel_test_defaults(${name})
   target_link_libraries(${name} PRIVATE GTest::gtest GTest::gtest_main GTest::gmock ${arg_LIBS})
+  tarnivel_gtest_headers(${name})
+  set_target_properties(${name} PROPERTIES UNITY_BUILD ${TARNIVEL_UNITY_BUILD})
   include(GoogleTest)
   gtest_discover_tests(${name} TEST_FILTER "-*Slow.*" DISCOVERY_TIMEOUT 60)
   gtest_discover_tests(${name} TEST_FILTER "*Slow.*" DISCOVERY_TIMEOUT 60 PROPERTIES LABELS slow COST 100)

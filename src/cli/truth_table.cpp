@@ -98,8 +98,8 @@ bool TTruthTable::Write(std::FILE* out, std::uint64_t& trueRows) const {
       const std::uint64_t number = first + k;
       if (number > 0) {
         // Counting up flips the lowest set bit's run: bits 0..ctz(number) change.
-        const int changed = std::countr_zero(number);
-        for (int bit = 0; bit <= changed && static_cast<std::size_t>(bit) < columns; ++bit) {
+        const auto changed = static_cast<std::size_t>(std::countr_zero(number));
+        for (std::size_t bit = 0; bit <= changed && bit < columns; ++bit) {
           setCell(columns - 1 - bit, (number >> bit) & 1);
         }
       }
@@ -108,7 +108,7 @@ bool TTruthTable::Write(std::FILE* out, std::uint64_t& trueRows) const {
       block += value ? kTrueCell : kFalseCell;
       block += '\n';
     }
-    trueRows += std::popcount(results);
+    trueRows += static_cast<std::uint64_t>(std::popcount(results));
     written = std::fwrite(block.data(), 1, block.size(), out) == block.size();
     return written;
   });

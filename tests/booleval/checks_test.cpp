@@ -1,11 +1,10 @@
 // The input checks: which fault is reported, where, and in which words.
 #include <gtest/gtest.h>
 
+#include "not_sign.h"
 #include "steps.h"
 
 namespace {
-
-const std::string kNot = "\xAC";
 
 struct Failure {
   std::string expression;

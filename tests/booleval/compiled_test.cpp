@@ -6,13 +6,12 @@
 #include <random>
 #include <stdexcept>
 
+#include "not_sign.h"
 #include "steps.h"
 
 namespace {
 
 using ::testing::ElementsAre;
-
-const std::string kNot = "\xAC";
 
 // The token list of an expression that passes the checks (the test fails otherwise).
 TTokenList Checked(const std::string& expression) {

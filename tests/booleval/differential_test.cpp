@@ -9,11 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "not_sign.h"
 #include "steps.h"
 
 namespace {
-
-const std::string kNot = "\xAC";
 
 // How an evaluation is run.
 enum class TPath { Compact, Steps, Splicing };

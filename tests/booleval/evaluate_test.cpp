@@ -6,13 +6,12 @@
 #include <map>
 #include <stdexcept>
 
+#include "not_sign.h"
 #include "steps.h"
 
 namespace {
 
 using ::testing::ElementsAre;
-
-const std::string kNot = "\xAC";
 
 // An evaluator whose OnGetValue answers from a table (unknown names: the handler changes nothing)
 // and records the questions, and whose OnLog records the lines. Run evaluates with Evaluate, or with

@@ -7,11 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "not_sign.h"
 #include "steps.h"
 
 namespace {
-
-const std::string kNot = "\xAC";
 
 // An evaluator whose handler answers true for names with an even length and records the names,
 // and whose log must stay empty.

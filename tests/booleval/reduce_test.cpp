@@ -4,13 +4,12 @@
 
 #include <random>
 
+#include "not_sign.h"
 #include "steps.h"
 
 namespace {
 
 using ::testing::ElementsAre;
-
-const std::string kNot = "\xAC";
 
 // Exposes both paths of Reduce.
 struct Engine : TSteppedEvaluator {

@@ -14,25 +14,8 @@ namespace {
 using ::testing::HasSubstr;
 using ::testing::StartsWith;
 
-struct TCase {
-  const char* name;
-  std::vector<std::string> args;
-  std::string input;
-  std::string out;
-  std::string err;
-  int status;
-};
-
-void Check(const TCase& row) {
-  SCOPED_TRACE(row.name);
-  const TRun run = RunCli(row.args, row.input);
-  EXPECT_EQ(run.Out, row.out);
-  EXPECT_EQ(run.Err, row.err);
-  EXPECT_EQ(run.Status, row.status);
-}
-
 // "A ^ B ^ ... " over n variables named A to Z, then AA, BA, ...
-std::string Disjunction(int n) {
+std::string DisjunctionOfCapitals(int n) {
   std::string expression;
   for (int i = 0; i < n; ++i) {
     std::string name(1, static_cast<char>('A' + i % 26));
@@ -99,7 +82,7 @@ TEST(CliAnalysis, TableFormats) {
        "",
        2},
       {"25 variables",
-       {"-t", "--format", "csv", Disjunction(25)},
+       {"-t", "--format", "csv", DisjunctionOfCapitals(25)},
        "",
        Lines({"Too many variables for a truth table: 25 (at most 24)"}),
        "",
@@ -111,7 +94,7 @@ TEST(CliAnalysis, TableFormats) {
 // Beyond the table the witnesses come from samples or the solver: each is checked by evaluating
 // the expression with it.
 TEST(CliAnalysis, ClassifyBeyondTheTable) {
-  const std::string expression = "(" + Disjunction(30) + ") & ¬(A & B & C)";
+  const std::string expression = "(" + DisjunctionOfCapitals(30) + ") & ¬(A & B & C)";
   const TRun run = RunCli({"--classify", "-q", expression});
   EXPECT_EQ(run.Status, 3);
   ASSERT_THAT(run.Out, StartsWith("Satisfiable: True when "));
@@ -127,7 +110,7 @@ TEST(CliAnalysis, ClassifyBeyondTheTable) {
     EXPECT_EQ(RunCli(args).Out, Lines({value})) << assignment;
   }
 
-  const std::string excluded = "(" + Disjunction(30) + ") ^ ¬(" + Disjunction(30) + ")";
+  const std::string excluded = "(" + DisjunctionOfCapitals(30) + ") ^ ¬(" + DisjunctionOfCapitals(30) + ")";
   const TRun tautology = RunCli({"--classify", "-q", excluded});
   EXPECT_EQ(tautology.Status, 0);
   EXPECT_THAT(tautology.Out, StartsWith("Tautology: True under every assignment; True when A="));
@@ -206,9 +189,9 @@ TEST(CliAnalysis, SimplifyAndCnf) {
        Lines({"a & ¬¬b", "     ^"}),
        2},
       {"more than 24 variables are refused, naming the limit",
-       {"--cnf", Disjunction(25)},
+       {"--cnf", DisjunctionOfCapitals(25)},
        "",
-       Lines({Echo(Disjunction(25)), kFailed, "Too many variables to minimise: 25 (at most 24)"}),
+       Lines({Echo(DisjunctionOfCapitals(25)), kFailed, "Too many variables to minimise: 25 (at most 24)"}),
        "",
        2},
   };

@@ -12,23 +12,6 @@ namespace {
 using ::testing::HasSubstr;
 using ::testing::StartsWith;
 
-struct TCase {
-  const char* name;
-  std::vector<std::string> args;
-  std::string input;
-  std::string out;
-  std::string err;
-  int status;
-};
-
-void Check(const TCase& row) {
-  SCOPED_TRACE(row.name);
-  const TRun run = RunCli(row.args, row.input);
-  EXPECT_EQ(run.Out, row.out);
-  EXPECT_EQ(run.Err, row.err);
-  EXPECT_EQ(run.Status, row.status);
-}
-
 TEST(CliProcess, OneExpression) {
   const TCase cases[] = {
       {"the window's initial expression",

@@ -1,5 +1,7 @@
 #include "run_cli.h"
 
+#include <gtest/gtest.h>
+
 #include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
@@ -199,4 +201,12 @@ std::string Lines(std::initializer_list<std::string> lines) {
   std::string text;
   for (const std::string& line : lines) text += line + "\n";
   return text;
+}
+
+void Check(const TCase& row) {
+  SCOPED_TRACE(row.name);
+  const TRun run = RunCli(row.args, row.input);
+  EXPECT_EQ(run.Out, row.out);
+  EXPECT_EQ(run.Err, row.err);
+  EXPECT_EQ(run.Status, row.status);
 }

@@ -25,6 +25,19 @@ struct TRun {
 TRun RunCli(const std::vector<std::string>& args, const std::string& input = "",
             const std::string& stdoutPath = "");
 
+// A row of a table of runs: the arguments and standard input, and what the run must print and
+// return.
+struct TCase {
+  const char* name;
+  std::vector<std::string> args;
+  std::string input;
+  std::string out;
+  std::string err;
+  int status;
+};
+// Runs row's arguments and input, and expects its outputs and status.
+void Check(const TCase& row);
+
 // Standard streams for RunCliWith that RunCli does not set up.
 struct TStdio {
   // Written into the pipe one after another, with a pause between two, so that the program finds

@@ -1,0 +1,1 @@
+// The one source of a target that exists to precompile headers for others (TarnivelTargets.cmake).
