@@ -109,20 +109,14 @@ class tst_AnalysisCommands : public QObject {
 void tst_AnalysisCommands::init() {
   fDialogs = std::make_unique<TDialogCatcher>();
   fForm = std::make_unique<TForm1>();
-  fForm->show();
-  fForm->activateWindow();
-  QVERIFY(QTest::qWaitForWindowActive(fForm.get()));
+  ShowActive(*fForm);
   QCOMPARE(QApplication::focusWidget(), Field());
 }
 
 void tst_AnalysisCommands::cleanup() {
   fForm.reset();
-  QCOMPARE(fDialogs->Unexpected(), 0);
-  QCOMPARE(fDialogs->Pending(), 0);
+  CheckEverythingAnsweredAndClosed(*fDialogs);
   fDialogs.reset();
-  for (QWidget* window : QApplication::topLevelWidgets()) {
-    QVERIFY2(!window->isVisible(), qPrintable(QStringLiteral("left open: ") + window->windowTitle()));
-  }
 }
 
 void tst_AnalysisCommands::Run(const QString& expression, QAction* command) {

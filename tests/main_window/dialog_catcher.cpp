@@ -117,3 +117,17 @@ void TypeText(QWidget* widget, const QString& text) {
     i += width;
   }
 }
+
+void ShowActive(QWidget& window) {
+  window.show();
+  window.activateWindow();
+  QVERIFY(QTest::qWaitForWindowActive(&window));
+}
+
+void CheckEverythingAnsweredAndClosed(const TDialogCatcher& dialogs) {
+  QCOMPARE(dialogs.Unexpected(), 0);
+  QCOMPARE(dialogs.Pending(), 0);
+  for (QWidget* window : QApplication::topLevelWidgets()) {
+    QVERIFY2(!window->isVisible(), qPrintable(QStringLiteral("left open: ") + window->windowTitle()));
+  }
+}

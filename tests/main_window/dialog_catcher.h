@@ -69,3 +69,11 @@ class TDialogCatcher : public QObject {
 
 // Sends text to widget as a user types it: one key event per character, surrogate pairs whole.
 void TypeText(QWidget* widget, const QString& text);
+
+// Shows window and makes it the active window, as a window manager does (an X server without one
+// does not), and waits until it is.
+void ShowActive(QWidget& window);
+
+// The end of a test function whose windows are all closed: fails when a dialog found no answer, an
+// answer was left over, or a window is still visible.
+void CheckEverythingAnsweredAndClosed(const TDialogCatcher& dialogs);

@@ -131,20 +131,14 @@ void tst_Hostile::init() {
   fForm = std::make_unique<TForm1>();
   fControls = std::make_unique<TFormControls>(*fForm);
   QVERIFY2(fControls->Missing().isEmpty(), qPrintable(fControls->Missing().join(QLatin1Char(' '))));
-  fForm->show();
-  fForm->activateWindow();  // as a window manager does
-  QVERIFY(QTest::qWaitForWindowActive(fForm.get()));
+  ShowActive(*fForm);
 }
 
 void tst_Hostile::cleanup() {
   fControls.reset();
   fForm.reset();
-  QCOMPARE(fDialogs->Unexpected(), 0);
-  QCOMPARE(fDialogs->Pending(), 0);
+  CheckEverythingAnsweredAndClosed(*fDialogs);
   fDialogs.reset();
-  for (QWidget* window : QApplication::topLevelWidgets()) {
-    QVERIFY2(!window->isVisible(), qPrintable(QStringLiteral("left open: ") + window->windowTitle()));
-  }
 }
 
 void tst_Hostile::PasteAndClickParse(const QString& text, const QString& held) {

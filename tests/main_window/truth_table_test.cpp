@@ -112,19 +112,13 @@ class tst_TruthTable : public QObject {
 void tst_TruthTable::init() {
   fDialogs = std::make_unique<TDialogCatcher>();
   fForm = std::make_unique<TForm1>();
-  fForm->show();
-  fForm->activateWindow();
-  QVERIFY(QTest::qWaitForWindowActive(fForm.get()));
+  ShowActive(*fForm);
 }
 
 void tst_TruthTable::cleanup() {
   fForm.reset();
-  QCOMPARE(fDialogs->Unexpected(), 0);
-  QCOMPARE(fDialogs->Pending(), 0);
+  CheckEverythingAnsweredAndClosed(*fDialogs);
   fDialogs.reset();
-  for (QWidget* window : QApplication::topLevelWidgets()) {
-    QVERIFY2(!window->isVisible(), qPrintable(QStringLiteral("left open: ") + window->windowTitle()));
-  }
 }
 
 TTruthTableWindow* tst_TruthTable::Open(const QString& expression) {

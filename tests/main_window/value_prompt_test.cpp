@@ -58,12 +58,8 @@ class tst_ValuePrompt : public QObject {
 void tst_ValuePrompt::init() { fDialogs = std::make_unique<TDialogCatcher>(); }
 
 void tst_ValuePrompt::cleanup() {
-  QCOMPARE(fDialogs->Unexpected(), 0);
-  QCOMPARE(fDialogs->Pending(), 0);
+  CheckEverythingAnsweredAndClosed(*fDialogs);
   fDialogs.reset();
-  for (QWidget* window : QApplication::topLevelWidgets()) {
-    QVERIFY2(!window->isVisible(), qPrintable(QStringLiteral("left open: ") + window->windowTitle()));
-  }
 }
 
 void tst_ValuePrompt::looks() {
