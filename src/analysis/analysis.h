@@ -135,9 +135,9 @@ class TBooleanAnalyser {
   // covering table are charged at about what they cost, and the search spends the rest. A small
   // function so leaves the search more than a large one, and the hardest functions of up to 12
   // variables stop after about 50 ms in all, with the best cover found, marked StoppedAtBudget,
-  // so that a minimal form of up to 12 variables takes well under 100 ms. Random functions of 9 or
-  // more variables written out minterm by minterm are such; functions of up to 16 variables with
-  // some structure finish far within it. The same input always stops alike.
+  // so that a minimal form of up to 12 variables takes well under 100 ms. Many random functions of
+  // 8 or more variables written out minterm by minterm are such; functions of up to 16 variables
+  // with some structure finish far within it. The same input always stops alike.
   static constexpr std::uint64_t kDefaultSearchBudget = 8'000'000;
 
   // The budget of a minimisation (see kDefaultSearchBudget); 0 means none.
