@@ -240,7 +240,7 @@ void AnalysisSimplifyHard(benchmark::State& state) {
 BENCHMARK(AnalysisSimplifyHard)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
 // Random truth tables written out as sums of minterms (each minterm a product of every variable,
-// the products joined by ^), the hardest inputs of their size: of n = 8, 10 and 12 variables, each
+// the products joined by ^), the hardest inputs of their size: of n = 8, 9, 10 and 12 variables, each
 // minterm present with the probability arg/100; five functions of each, --simplify and --cnf each.
 // The exact search cannot finish many of them: worst_ms shows that the budget stops it in time.
 void AnalysisSimplifyMinterms(benchmark::State& state) {
@@ -270,6 +270,7 @@ void AnalysisSimplifyMinterms(benchmark::State& state) {
 BENCHMARK(AnalysisSimplifyMinterms)
     ->Args({8, 50})
     ->Args({8, 75})
+    ->Args({9, 50})
     ->Args({10, 50})
     ->Args({12, 25})
     ->Args({12, 50})

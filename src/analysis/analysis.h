@@ -114,7 +114,7 @@ struct TMinimalForm {
   std::size_t Literals = 0;  // the number of literals over all terms
   // Whether no form of fewer terms, or of as many terms and fewer literals, exists.
   bool ProvenMinimal = false;
-  // Whether the exact search stopped at its budget (SetSearchBudget); the form is then an
+  // Whether the exact search stopped at the budget (SetSearchBudget); the form is then an
   // irredundant cover of prime implicants, not proven minimal.
   bool StoppedAtBudget = false;
   std::size_t FreeVariables = 0;  // the number of variables the form ranges over
@@ -129,15 +129,18 @@ class TBooleanAnalyser {
   static constexpr std::size_t kMaxExactVariables = 16;
   // The most free variables for which a minimal form is given at all (not proven above 16).
   static constexpr std::size_t kMaxMinimiseVariables = 24;
-  // The default budget of the exact search, in units of its work (an entry of the covering table
-  // looked at by its lower bound, a few nanoseconds): it ends the search of the hardest functions
-  // after about 25 ms on a desktop core, with the best cover found, marked StoppedAtBudget, so
-  // that a minimal form of up to 12 variables takes well under 100 ms in all. Random functions of
-  // 10 or more variables written out minterm by minterm are such; functions of up to 16 variables
+  // The default budget of a minimisation, in units of the exact search's work (an entry of the
+  // covering table looked at by its lower bound, some 6 ns on a desktop core). The budget pays for
+  // the whole minimisation, not only for the search: the truth table, the prime implicants and the
+  // covering table are charged at about what they cost, and the search spends the rest. A small
+  // function so leaves the search more than a large one, and the hardest functions of up to 12
+  // variables stop after about 50 ms in all, with the best cover found, marked StoppedAtBudget,
+  // so that a minimal form of up to 12 variables takes well under 100 ms. Many random functions of
+  // 8 or more variables written out minterm by minterm are such; functions of up to 16 variables
   // with some structure finish far within it. The same input always stops alike.
-  static constexpr std::uint64_t kDefaultSearchBudget = 4'000'000;
+  static constexpr std::uint64_t kDefaultSearchBudget = 8'000'000;
 
-  // The budget of the exact covering search; 0 means none.
+  // The budget of a minimisation (see kDefaultSearchBudget); 0 means none.
   void SetSearchBudget(std::uint64_t steps) { fSearchBudget = steps; }
   std::uint64_t SearchBudget() const { return fSearchBudget; }
 

@@ -50,10 +50,19 @@ class TColumnRows {
 
 class TCoverSearch {
  public:
-  TCoverSearch(const std::vector<std::uint64_t>& costs, std::uint64_t budget, TPoller& poller)
-      : fCosts(costs), fBudget(budget), fPoller(poller), fMark(costs.size(), 0), fLocal(costs.size(), 0) {}
+  TCoverSearch(const std::vector<std::uint64_t>& costs, std::uint64_t budget, std::uint64_t spent,
+               TPoller& poller)
+      : fCosts(costs),
+        fBudget(budget),
+        fSpent(spent),
+        fPoller(poller),
+        fMark(costs.size(), 0),
+        fLocal(costs.size(), 0) {}
 
   bool OutOfBudget() const { return fOutOfBudget; }
+
+  // Spends units of the budget on work outside the search; the search's next step sees them.
+  void Charge(std::uint64_t units) { fSpent += units; }
   bool Cancelled() const { return fCancelled; }
 
   // Applies the reductions until none applies; the columns they force join chosen. False when some
@@ -542,9 +551,10 @@ class TCoverSearch {
 
 }  // namespace
 
-TCoverSolution SolveCover(const TCoverProblem& problem, std::uint64_t budget, TPoller& poller) {
+TCoverSolution SolveCover(const TCoverProblem& problem, std::uint64_t budget, TPoller& poller,
+                          std::uint64_t spent) {
   TCoverSolution solution;
-  TCoverSearch search(problem.Costs, budget, poller);
+  TCoverSearch search(problem.Costs, budget, spent, poller);
   TRows rows = problem.Rows;
   TRow chosen;
   std::uint64_t cost = 0;
@@ -553,6 +563,9 @@ TCoverSolution SolveCover(const TCoverProblem& problem, std::uint64_t budget, TP
     solution.Cancelled = true;
     return solution;
   }
+  std::uint64_t entries = 0;
+  for (const TRow& row : rows) entries += row.size();
+  search.Charge(entries * kEntryCost);
   for (TRows& part : search.Components(std::move(rows))) {
     std::uint64_t partCost = 0;
     const TRow columns = search.Solve(std::move(part), partCost);
@@ -571,7 +584,8 @@ TCoverSolution SolveCover(const TCoverProblem& problem, std::uint64_t budget, TP
   return solution;
 }
 
-TCoverResult MinimumCover(const TBits& on, std::size_t variables, std::uint64_t budget, TPoller& poller) {
+TCoverResult MinimumCover(const TBits& on, std::size_t variables, std::uint64_t budget, TPoller& poller,
+                          std::uint64_t spent) {
   TCoverResult result;
   poller.Stage("Finding the prime implicants");
   bool overLimit = false;
@@ -623,7 +637,7 @@ TCoverResult MinimumCover(const TBits& on, std::size_t variables, std::uint64_t 
   for (const TCube& cube : *primes)
     problem.Costs.push_back(kProductCost + static_cast<std::uint64_t>(LiteralCount(cube)));
 
-  const TCoverSolution solution = SolveCover(problem, budget, poller);
+  const TCoverSolution solution = SolveCover(problem, budget, poller, spent + primes->size() * kPrimeCost);
   if (solution.Cancelled) {
     result.Cancelled = true;
     return result;

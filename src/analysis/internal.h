@@ -109,16 +109,27 @@ struct TCoverResult {
 std::optional<std::vector<TCube>> PrimeImplicants(const TBits& on, std::size_t variables, std::size_t limit,
                                                   TPoller& poller, bool& overLimit);
 
+// What the work before the covering search costs of the minimisation's budget, in the search's
+// units (about 6 ns each): about what that work takes. The truth table costs a unit per 16 steps of
+// the program run on one word of it, each prime implicant kPrimeCost, and each entry of the
+// covering table that its first reductions leave kEntryCost (building and reducing the table).
+inline constexpr std::uint64_t kTableStepsPerUnit = 16;
+inline constexpr std::uint64_t kPrimeCost = 256;
+inline constexpr std::uint64_t kEntryCost = 40;
+
 // A minimum cover of a function of at most 16 variables by its prime implicants: exact unless the
-// search spends its budget (0: none), when it gives the best irredundant cover found.
-TCoverResult MinimumCover(const TBits& on, std::size_t variables, std::uint64_t budget, TPoller& poller);
+// minimisation spends its budget (0: none), of which spent went before the primes, when it gives
+// the best irredundant cover found.
+TCoverResult MinimumCover(const TBits& on, std::size_t variables, std::uint64_t budget, TPoller& poller,
+                          std::uint64_t spent = 0);
 
 // An irredundant cover by prime implicants (recursive on the variables), for up to 24 variables.
 TCoverResult IrredundantCover(const TBits& on, std::size_t variables, TPoller& poller);
 
 // The covering problem of the exact search: rows to cover, each the sorted list of the columns that
 // cover it, and a cost per column. Solved exactly by branch and bound with the usual reductions
-// (essential columns, dominated rows and columns, independent components), within budget steps.
+// (essential columns, dominated rows and columns, independent components), within budget units,
+// of which spent went before; the first reductions cost kEntryCost per entry that they leave.
 struct TCoverProblem {
   std::vector<std::vector<std::uint32_t>> Rows;
   std::vector<std::uint64_t> Costs;
@@ -130,7 +141,8 @@ struct TCoverSolution {
   bool StoppedAtBudget = false;
   bool Cancelled = false;
 };
-TCoverSolution SolveCover(const TCoverProblem& problem, std::uint64_t budget, TPoller& poller);
+TCoverSolution SolveCover(const TCoverProblem& problem, std::uint64_t budget, TPoller& poller,
+                          std::uint64_t spent = 0);
 
 // How Classify and CheckEquivalence decide: the truth table while it is cheap, and beyond it sample
 // assignments, then the SAT solver (CHEAPEST); or the table alone, or the solver alone (the tests

@@ -126,8 +126,10 @@ TMinimalForm Minimise(const TCompiledExpression& expression, const TVariableValu
     if ((*bits)[0] & 1) cover.Cubes.push_back({0, 0});
   } else {
     const TBits projected = support.size() < n ? Project(*bits, support) : *bits;
+    // The truth table's cost: every step of the program ran once on each of its words.
+    const std::uint64_t tableCost = expression.Steps().size() * WordCount(n) / kTableStepsPerUnit;
     cover = support.size() <= TBooleanAnalyser::kMaxExactVariables
-                ? MinimumCover(projected, support.size(), budget, poller)
+                ? MinimumCover(projected, support.size(), budget, poller, tableCost)
                 : IrredundantCover(projected, support.size(), poller);
     for (TCube& cube : cover.Cubes) {
       TCube mapped;
