@@ -132,12 +132,13 @@ class TBooleanAnalyser {
   // The default budget of a minimisation, in units of the exact search's work (an entry of the
   // covering table looked at by its lower bound, some 6 ns on a desktop core). The budget pays for
   // the whole minimisation, not only for the search: the truth table, the prime implicants and the
-  // covering table are charged at about what they cost, and the search spends the rest. A small
-  // function so leaves the search more than a large one, and the hardest functions of up to 12
-  // variables stop after about 50 ms in all, with the best cover found, marked StoppedAtBudget,
-  // so that a minimal form of up to 12 variables takes well under 100 ms. Many random functions of
-  // 8 or more variables written out minterm by minterm are such; functions of up to 16 variables
-  // with some structure finish far within it. The same input always stops alike.
+  // covering table are charged at about what they cost (at most half the budget, however long the
+  // expression), and the search spends the rest. A small function so leaves the search more than a
+  // large one, and the hardest functions of up to 12 variables stop after about 50 ms in all, with
+  // the best cover found, marked StoppedAtBudget, so that a minimal form of up to 12 variables
+  // takes well under 100 ms. Many random functions of 8 or more variables written out minterm by
+  // minterm are such; functions of up to 16 variables with some structure finish far within it.
+  // The same input always stops alike.
   static constexpr std::uint64_t kDefaultSearchBudget = 8'000'000;
 
   // The budget of a minimisation (see kDefaultSearchBudget); 0 means none.

@@ -554,7 +554,7 @@ class TCoverSearch {
 TCoverSolution SolveCover(const TCoverProblem& problem, std::uint64_t budget, TPoller& poller,
                           std::uint64_t spent) {
   TCoverSolution solution;
-  TCoverSearch search(problem.Costs, budget, spent, poller);
+  TCoverSearch search(problem.Costs, budget, 0, poller);
   TRows rows = problem.Rows;
   TRow chosen;
   std::uint64_t cost = 0;
@@ -565,7 +565,9 @@ TCoverSolution SolveCover(const TCoverProblem& problem, std::uint64_t budget, TP
   }
   std::uint64_t entries = 0;
   for (const TRow& row : rows) entries += row.size();
-  search.Charge(entries * kEntryCost);
+  // The work before the search is paid from the budget, but never more than half of it: a long
+  // expression, whose truth table alone would spend it all, still leaves the search half.
+  search.Charge(std::min(spent + entries * kEntryCost, budget / 2));
   for (TRows& part : search.Components(std::move(rows))) {
     std::uint64_t partCost = 0;
     const TRow columns = search.Solve(std::move(part), partCost);

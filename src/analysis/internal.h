@@ -112,7 +112,8 @@ std::optional<std::vector<TCube>> PrimeImplicants(const TBits& on, std::size_t v
 // What the work before the covering search costs of the minimisation's budget, in the search's
 // units (about 6 ns each): about what that work takes. The truth table costs a unit per 16 steps of
 // the program run on one word of it, each prime implicant kPrimeCost, and each entry of the
-// covering table that its first reductions leave kEntryCost (building and reducing the table).
+// covering table that its first reductions leave kEntryCost (building and reducing the table). All
+// that together is charged at most half the budget: the search always keeps the other half.
 inline constexpr std::uint64_t kTableStepsPerUnit = 16;
 inline constexpr std::uint64_t kPrimeCost = 256;
 inline constexpr std::uint64_t kEntryCost = 40;

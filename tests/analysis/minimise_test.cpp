@@ -291,6 +291,26 @@ TEST(Minimise, TheBudgetStopsTheSearchAndSaysSo) {
   ExpectSameFunction(input, form);
 }
 
+// The work before the search is paid from the budget, but never more than half of it. The cyclic
+// function of three variables needs a search; written with hundreds of steps over sixteen
+// variables, its truth table alone costs more than the whole budget, yet the search still proves
+// its three products minimal.
+TEST(Minimise, ALongExpressionLeavesTheSearchHalfOfTheBudget) {
+  std::string input = "¬A & B ^ A & ¬B ^ B & ¬C ^ ¬B & C";
+  for (int copy = 0; copy < 10; ++copy) {
+    for (char name = 'D'; name <= 'P'; ++name) input += std::string(" ^ ") + name + " & ¬" + name;
+  }
+  const TCompiledExpression expression = CompileChecked(input);
+  ASSERT_EQ(expression.Variables().size(), 16u);
+  ASSERT_GT(expression.Steps().size() * 1024 / 16, 20'000u);  // the truth table's charge
+  TBooleanAnalyser analyser;
+  analyser.SetSearchBudget(20'000);
+  const TMinimalForm form = analyser.MinimiseSumOfProducts(expression);
+  EXPECT_TRUE(form.ProvenMinimal) << form.Note;
+  EXPECT_EQ(form.Terms.size(), 3u);
+  ExpectSameFunction(input, form);
+}
+
 // A random truth table of ten variables written out minterm by minterm: the exact search cannot
 // finish it within the default budget. What it gives must still be the function, with no product
 // the others cover, say that it is not proven minimal, and be the same on every run.
