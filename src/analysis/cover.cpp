@@ -50,14 +50,8 @@ class TColumnRows {
 
 class TCoverSearch {
  public:
-  TCoverSearch(const std::vector<std::uint64_t>& costs, std::uint64_t budget, std::uint64_t spent,
-               TPoller& poller)
-      : fCosts(costs),
-        fBudget(budget),
-        fSpent(spent),
-        fPoller(poller),
-        fMark(costs.size(), 0),
-        fLocal(costs.size(), 0) {}
+  TCoverSearch(const std::vector<std::uint64_t>& costs, std::uint64_t budget, TPoller& poller)
+      : fCosts(costs), fBudget(budget), fPoller(poller), fMark(costs.size(), 0), fLocal(costs.size(), 0) {}
 
   bool OutOfBudget() const { return fOutOfBudget; }
 
@@ -554,7 +548,7 @@ class TCoverSearch {
 TCoverSolution SolveCover(const TCoverProblem& problem, std::uint64_t budget, TPoller& poller,
                           std::uint64_t spent) {
   TCoverSolution solution;
-  TCoverSearch search(problem.Costs, budget, 0, poller);
+  TCoverSearch search(problem.Costs, budget, poller);
   TRows rows = problem.Rows;
   TRow chosen;
   std::uint64_t cost = 0;

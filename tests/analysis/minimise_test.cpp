@@ -168,17 +168,7 @@ TEST(Minimise, EveryFunctionOfThreeVariablesThroughTheText) {
   const std::vector<TCost> best = ExhaustiveMinimumCosts();
   const TBooleanAnalyser analyser;
   for (std::uint32_t f = 0; f < 256; ++f) {
-    // The minterms of f as a sum; "A & B & C & FALSE" names the variables in order when f is 0.
-    std::string input = "A & B & C & FALSE";
-    for (std::uint32_t m = 0; m < 8; ++m) {
-      if (!((f >> m) & 1)) continue;
-      input += " ^ ";
-      for (std::uint32_t j = 0; j < 3; ++j) {
-        if (j > 0) input += " & ";
-        if (!((m >> j) & 1)) input += kNot;
-        input += static_cast<char>('A' + j);
-      }
-    }
+    const std::string input = SumOfMinterms(3, [f](std::uint32_t m) { return ((f >> m) & 1) != 0; });
     const TCompiledExpression compiled = CompileChecked(input);
     // A function of three variables is one of four that ignores the fourth.
     const std::uint32_t widened = f | (f << 8);
@@ -316,16 +306,7 @@ TEST(Minimise, ALongExpressionLeavesTheSearchHalfOfTheBudget) {
 // the others cover, say that it is not proven minimal, and be the same on every run.
 TEST(Minimise, AHardFunctionStopsAtTheDefaultBudgetWithACorrectCover) {
   std::mt19937 random(10);
-  std::string input = "A & B & C & D & E & F & G & H & I & J & FALSE";
-  for (std::uint32_t m = 0; m < 1024; ++m) {
-    if (random() % 2) continue;
-    input += " ^ ";
-    for (std::uint32_t j = 0; j < 10; ++j) {
-      if (j > 0) input += " & ";
-      if (!((m >> j) & 1)) input += kNot;
-      input += static_cast<char>('A' + j);
-    }
-  }
+  const std::string input = SumOfMinterms(10, [&random](std::uint32_t) { return random() % 2 == 0; });
   const TCompiledExpression compiled = CompileChecked(input);
   const TBooleanAnalyser analyser;
   for (const bool productOfSums : {false, true}) {

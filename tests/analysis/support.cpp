@@ -77,3 +77,19 @@ std::vector<bool> TruthTable(const TCompiledExpression& expression, const std::v
   }
   return table;
 }
+
+std::string SumOfMinterms(int count, const std::function<bool(std::uint32_t)>& included) {
+  std::string text;
+  for (int j = 0; j < count; ++j) text += std::string(1, static_cast<char>('A' + j)) + " & ";
+  text += "FALSE";
+  for (std::uint32_t m = 0; m < (std::uint32_t{1} << count); ++m) {
+    if (!included(m)) continue;
+    text += " ^ ";
+    for (int j = 0; j < count; ++j) {
+      if (j > 0) text += " & ";
+      if (!((m >> j) & 1)) text += kNot;
+      text += static_cast<char>('A' + j);
+    }
+  }
+  return text;
+}

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <random>
 #include <string>
 #include <vector>
@@ -27,3 +28,8 @@ std::vector<bool> TruthTable(const TCompiledExpression& expression, const std::v
 
 // The variable names A, B, ... of a count of them.
 std::vector<std::string> Names(int count);
+
+// The function over A, B, ... (count of them) whose minterms m are those with included(m), written
+// out minterm by minterm: "¬A & B ^ A & B" (variable j takes bit j of m). It starts with
+// "A & B & ... & FALSE", which names every variable in order even when no minterm is included.
+std::string SumOfMinterms(int count, const std::function<bool(std::uint32_t)>& included);
