@@ -13,6 +13,10 @@
 //   cover_search.h   the branch and bound over a covering table
 //   minimum_cover.h  the exact minimum cover by prime implicants
 //   minimise.h       minimal sums of products and products of sums
+//   sat.h            the SAT solver's calls
+//   gate_table.h     structural hashing of AND gates
+//   cnf.h            the Tseitin encoder
+//   witness_ladder.h witnesses by truth table, samples, then the SAT solver
 //   decide.h         classification and equivalence
 #pragma once
 
@@ -20,13 +24,17 @@
 #include "bits.h"
 #include "bounds.h"
 #include "budget.h"
+#include "cnf.h"
 #include "cover_search.h"
 #include "cover_table.h"
 #include "cubes.h"
 #include "decide.h"
+#include "gate_table.h"
 #include "isop.h"
 #include "minimise.h"
 #include "minimum_cover.h"
 #include "poller.h"
 #include "primes.h"
+#include "sat.h"
 #include "variables.h"
+#include "witness_ladder.h"
