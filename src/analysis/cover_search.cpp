@@ -179,10 +179,10 @@ void TCoverSearch::SolveParts(std::vector<TRows> parts, TRow chosen, std::uint64
 }
 
 bool TCoverSearch::BoundedAway(const TRows& rows, std::uint64_t cost) {
-  // The Lagrangian bound costs more than the one above but is far stronger, and only prunes: the
-  // search goes as it would without it, less the branches that cannot beat the best cover. Costs
-  // are whole numbers, so a bound above the best cost less one settles it (with a margin for
-  // what rounding may have added to the bound).
+  // The Lagrangian bound costs more than the independent-set bound but is far stronger, and only
+  // prunes: the search goes as it would without it, less the branches that cannot beat the best
+  // cover. Costs are whole numbers, so a bound above the best cost less one settles it (with a
+  // margin for what rounding may have added to the bound).
   const std::uint64_t gap = fBestCost - cost;
   const double strong =
       LagrangianBound(fTable, fBudget, rows, static_cast<double>(gap), kLagrangianIterations);

@@ -10,11 +10,14 @@
 
 #include "analysis.h"
 #include "cnf.h"
-#include "decide.h"
 #include "poller.h"
 #include "variables.h"
 
 namespace analysis {
+
+// How the ladder decides: the truth table while it is cheap, and beyond it sample assignments, then
+// the SAT solver (CHEAPEST); or the table alone, or the solver alone (the tests compare them).
+enum class TMethod : std::uint8_t { CHEAPEST, TABLE, SAT };
 
 // The goals as the SAT solver is asked for them: clauses that hold for every goal, and each goal
 // as a literal to assume (0: the clauses alone; -kTrue: false by construction, no solver needed).
