@@ -9,15 +9,17 @@
 #include <optional>
 
 #include "analysis.h"
+#include "booleval.h"
 
 class QAction;
 class QMenu;
+class QWidget;
 class TBackgroundJob;
+class TCommandLog;
 class TExpressionEdit;
-class TForm1;
 
-// Adds Truth Table..., Simplify, Compare With... and Classify to the context menu of the form's
-// expression field, after Qt's own entries and a separator, each with a shortcut that works while
+// Adds Truth Table..., Simplify, Compare With... and Classify to the context menu of an expression
+// field, after Qt's own entries and a separator, each with a shortcut that works while
 // the field has the focus. No command asks for variable values: variables stay free.
 //
 // Each command checks the field's text as Parse does; text that fails gets Parse's failure lines
@@ -28,8 +30,9 @@ class TAnalysisCommands : public QObject {
   Q_OBJECT
 
  public:
-  // Belongs to form; field is its expression field.
-  TAnalysisCommands(TForm1* form, TExpressionEdit* field);
+  // Belongs to window, which also parents its dialogs and the truth-table windows; takes its
+  // expressions from field and writes to log. Both must outlive it.
+  TAnalysisCommands(QWidget* window, TExpressionEdit* field, TCommandLog* log);
   // Cancels a running analysis and waits for it to return.
   ~TAnalysisCommands() override;
 
@@ -67,8 +70,10 @@ class TAnalysisCommands : public QObject {
            std::function<void(const TAnalysisControl&)> work, TOutcome outcome);
   void UpdateActions();
 
-  TForm1* fForm;
+  QWidget* fWindow;
   TExpressionEdit* fField;
+  TCommandLog* fLog;
+  TBooleanEvaluator fEvaluator;  // checks the expressions; its events stay unassigned
   QAction* fTruthTable = nullptr;
   QAction* fSimplify = nullptr;
   QAction* fCompare = nullptr;
