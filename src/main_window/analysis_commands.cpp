@@ -1,17 +1,15 @@
 #include "analysis_commands.h"
 
 #include <QAction>
-#include <QInputDialog>
-#include <QLineEdit>
 #include <QMenu>
 #include <exception>
-#include <limits>
 #include <memory>
 
 #include "ansi_text.h"
 #include "background_job.h"
 #include "command_log.h"
 #include "exception_display.h"
+#include "expression_dialog.h"
 #include "expression_edit.h"
 #include "truth_table_window.h"
 
@@ -143,12 +141,16 @@ std::optional<TCompiledExpression> TAnalysisCommands::Check(const QString& text,
   std::optional<TCompiledExpression> compiled = fEvaluator.Compile(EncodeWindows1252(text));
   if (!compiled) {
     if (inField) {
-      fLog->Begin(text);
+      BeginLog(text);
       fField->SelectFailure(fEvaluator.ErrorPos());
     }
     fLog->AddFailureLines(Text(fEvaluator.ErrorMessage()));
   }
   return compiled;
+}
+
+void TAnalysisCommands::BeginLog(const QString& expression, const QStringList& more, bool clear) {
+  fLog->Begin(Shown(expression), more, clear);
 }
 
 void TAnalysisCommands::Run(const QString& label, const QString& expression, const QStringList& echo,
@@ -160,7 +162,7 @@ void TAnalysisCommands::Run(const QString& label, const QString& expression, con
       ShowException(fWindow, *fJob->Error());
     } else {
       // A Parse meanwhile wrote a log of its own: the outcome follows it, under its own echo.
-      if (fLog->Runs() != logRun) fLog->Begin(expression, echo, false);
+      if (fLog->Runs() != logRun) BeginLog(expression, echo, false);
       if (!outcome()) fLog->AddLine(QStringLiteral("Cancelled"));
     }
     emit AnalysisFinished();
@@ -174,7 +176,7 @@ void TAnalysisCommands::TruthTable() {
   if (!compiled) return;
   auto table = std::make_shared<const TTruthTableRows>(*compiled);
   if (!table->Fits()) {
-    fLog->Begin(expression);
+    BeginLog(expression);
     fLog->AddFailureLines(QStringLiteral("Too many variables for a truth table: %1 (at most %2)")
                               .arg(table->Columns().size())
                               .arg(TTruthTableRows::kMaxVariables));
@@ -189,7 +191,7 @@ void TAnalysisCommands::Simplify() {
   const QString expression = fField->text();
   std::optional<TCompiledExpression> compiled = Check(expression, true);
   if (!compiled) return;
-  fLog->Begin(expression);
+  BeginLog(expression);
   auto sum = std::make_shared<TMinimalForm>();
   auto product = std::make_shared<TMinimalForm>();
   Run(
@@ -222,23 +224,16 @@ void TAnalysisCommands::CompareWith() {
   std::optional<TCompiledExpression> left = Check(expression, true);
   if (!left) return;
 
-  QInputDialog dialog(fWindow);
+  TExpressionDialog dialog(fWindow, QStringLiteral("Compare With"),
+                           QStringLiteral("Expression to compare with:"),
+                           fCompareText.isEmpty() ? expression : fCompareText, fField->font());
   dialog.setObjectName(QStringLiteral("CompareDialog"));
-  dialog.setWindowTitle(QStringLiteral("Compare With"));
-  dialog.setLabelText(QStringLiteral("Expression to compare with:"));
-  dialog.setTextValue(fCompareText.isEmpty() ? expression : fCompareText);
-  if (auto* field = dialog.findChild<QLineEdit*>()) {
-    // The dialog's field stops at 32767 characters by default; the expression field does not.
-    field->setMaxLength(std::numeric_limits<int>::max());
-    field->setFont(fField->font());
-    field->selectAll();
-  }
   if (dialog.exec() != QDialog::Accepted) return;
-  const QString other = dialog.textValue();
+  const QString other = dialog.Text();
   fCompareText = other;
 
-  const QStringList echo = {Echo(QStringLiteral("Comparing with :"), other)};
-  fLog->Begin(expression, echo);
+  const QStringList echo = {Echo(QStringLiteral("Comparing with :"), Shown(other))};
+  BeginLog(expression, echo);
   std::optional<TCompiledExpression> right = Check(other, false);
   if (!right) return;
   auto found = std::make_shared<TEquivalence>();
@@ -259,7 +254,7 @@ void TAnalysisCommands::Classify() {
   const QString expression = fField->text();
   std::optional<TCompiledExpression> compiled = Check(expression, true);
   if (!compiled) return;
-  fLog->Begin(expression);
+  BeginLog(expression);
   auto found = std::make_shared<TClassification>();
   Run(
       QStringLiteral("Classifying..."), expression, {},

@@ -45,7 +45,7 @@ class TAnalysisCommands : public QObject {
 
   void TruthTable();
   void Simplify();
-  // Asks for the expression to compare with in the standard input dialog.
+  // Asks for the expression to compare with in a TExpressionDialog.
   void CompareWith();
   void Classify();
 
@@ -64,6 +64,9 @@ class TAnalysisCommands : public QObject {
   // (inField) in a new log under its echo line, with the character at fault selected; for another
   // text, below the echo lines already written.
   std::optional<TCompiledExpression> Check(const QString& text, bool inField);
+  // Begins the log of a command on expression as typed, its controls shown as symbols (Shown);
+  // the lines of more are written as they are.
+  void BeginLog(const QString& expression, const QStringList& more = {}, bool clear = true);
   // Runs work in the background behind a dialog that shows label; then writes its outcome, or that
   // it was cancelled.
   void Run(const QString& label, const QString& expression, const QStringList& echo,
