@@ -19,8 +19,8 @@ class TCommandLog;
 class TExpressionEdit;
 
 // Adds Truth Table..., Simplify, Compare With... and Classify to the context menu of an expression
-// field, after Qt's own entries and a separator, each with a shortcut that works while
-// the field has the focus. No command asks for variable values: variables stay free.
+// field, after Qt's own entries and a separator, each with a shortcut that works while the field
+// has the focus. No command asks for variable values: variables stay free.
 //
 // Each command checks the field's text as Parse does; text that fails gets Parse's failure lines
 // and selection. Simplify, Compare With... and Classify write to the log, beginning with Parse's
