@@ -1,7 +1,7 @@
-// The compact engine: the checks as one pass over the raw expression, the evaluation in one pass by
-// precedence, the compiling of a postfix program, and the evaluator's entry points Evaluate,
-// Compile and DumpTokens on them. It strings together the scanner, the syntax rules, the precedence
-// parser with its sinks and the name table; no token list is built but the one DumpTokens logs.
+// The compact engine: the evaluation in one pass by precedence, the compiling of a postfix program,
+// and the evaluator's entry points Evaluate, Compile and DumpTokens, each after the checks' one
+// pass (checks.h). It strings together the scanner, the precedence parser with its sinks and the
+// name table; no token list is built but the one DumpTokens logs.
 #include <algorithm>
 #include <array>
 #include <optional>
@@ -12,89 +12,14 @@
 
 #include "booleval.h"
 #include "call.h"
+#include "checks.h"
 #include "events.h"
 #include "failures.h"
-#include "grammar.h"
 #include "names.h"
 #include "parser.h"
 #include "scanner.h"
 
 namespace {
-
-// ---------------------------------------------------------------------------------------------
-// Checking.
-// ---------------------------------------------------------------------------------------------
-
-// What the checks found out about an expression that passed them.
-struct TCheckFacts {
-  bool HasVariables = false;
-  std::size_t VariableTokens = 0;
-  std::size_t Operands = 0;   // constants and variables
-  std::size_t Operators = 0;  // infix and prefix
-  bool Value = false;         // the value, when there is no variable
-};
-
-// Evaluate's four checks on the raw expression, in their order: the brackets, the blanks at either
-// end, the characters, then the order of the tokens. Gives the failure Evaluate reports, or nothing
-// with facts filled in. Builds nothing and calls nothing, and evaluates an expression without
-// variables on the way.
-//
-// One scan over the tokens, which counts the brackets, checks the syntax and evaluates while no
-// fault and no variable has shown; past a character outside the language only brackets are
-// counted. The faults are then reported in that order.
-std::optional<TFailure> CheckExpression(std::string_view text, TCheckFacts& facts) {
-  facts = {};
-  TScanner scanner(text, true);
-  grammar::TSyntaxCheck syntax;
-  std::int64_t open = 0;  // brackets opened and not yet closed
-  TTruthSink sink;
-  TPrecedenceParser<TTruthSink> parser(sink);
-  bool evaluating = true;
-  TCompactToken token;
-  while (scanner.Next(token)) {
-    syntax.Take(token.Kind, token.Position());
-    switch (token.Kind) {
-      case TTokenKind::BO:
-        ++open;
-        break;
-      case TTokenKind::BC:
-        if (--open < 0) return ParenthesisFault(token.Position());
-        break;
-      case TTokenKind::VAR:
-        facts.HasVariables = true;
-        ++facts.VariableTokens;
-        evaluating = false;
-        [[fallthrough]];
-      case TTokenKind::CONST:
-        ++facts.Operands;
-        break;
-      case TTokenKind::INFIXOP:
-      case TTokenKind::PREFIXOP:
-        ++facts.Operators;
-        break;
-    }
-    if (!evaluating) continue;
-    if (syntax.Broken()) {
-      evaluating = false;
-    } else if (!parser.Take(token.Kind, text[token.Offset])) {
-      sink.Push(token.IsTrue());
-    }
-  }
-  if (scanner.Rejected()) {
-    if (auto fault = BracketFaultFrom(text, scanner.Offset(), open)) return fault;
-  } else if (open != 0) {
-    return UnmatchedFault(static_cast<std::int64_t>(text.size()));
-  }
-  if (HasSurroundingWhitespace(text)) return WhitespaceFault();
-  if (text.empty()) return EmptyFault();
-  if (scanner.Rejected()) return SyntaxFault(static_cast<std::int32_t>(scanner.Offset() + 1));
-  if (const auto position = syntax.Fault()) return SyntaxFault(*position);
-  if (evaluating) {
-    parser.Finish();
-    facts.Value = sink.Value();
-  }
-  return std::nullopt;
-}
 
 // ---------------------------------------------------------------------------------------------
 // Evaluating.
