@@ -35,22 +35,31 @@ TLineFormat LineFormat(TTableFormat format) {
 }
 
 // Writes the lines of a table: the header, then rows from their values, a word of 64 rows at a time.
+// A row is three copies: the cells that stay for a word, those of the last six columns, the result.
 class TTableText {
  public:
   TTableText(TTableFormat format, const std::vector<std::string>& columns)
       : fLine(LineFormat(format)), fColumns(columns.size()) {
-    for (const std::string& name : columns)
-      fWidths.push_back(fLine.Aligned ? std::max(name.size(), TableWord(false).size()) : 0);
-    // The cells of the last six columns, which change within a word, for each of their 64 values;
-    // each ends with the text before the result's cell.
-    fLow = std::min<std::size_t>(fColumns, 6);
-    fLowCells.resize(std::size_t{1} << fLow);
-    for (std::size_t k = 0; k < fLowCells.size(); ++k) {
-      for (std::size_t c = fColumns - fLow; c < fColumns; ++c)
-        AddCell(fLowCells[k], c, (k >> (fColumns - 1 - c)) & 1);
-      fLowCells[k] += fLine.BeforeResult;
+    for (std::size_t c = 0; c < fColumns; ++c) {
+      const std::size_t width = fLine.Aligned ? std::max(columns[c].size(), TableWord(false).size()) : 0;
+      for (const bool value : {false, true}) {
+        std::string cell(TableWord(value));
+        if (width > cell.size()) cell.append(width - cell.size(), ' ');
+        cell += fLine.Between;
+        fCells.push_back(std::move(cell));
+      }
     }
-    for (bool value : {false, true}) {
+    // The cells of the last six columns, which change within a word, for each of their 64 values,
+    // one after another; each ends with the text before the result's cell.
+    fLow = std::min<std::size_t>(fColumns, 6);
+    for (std::size_t k = 0; k < (std::size_t{1} << fLow); ++k) {
+      fLowStarts.push_back(fLowText.size());
+      for (std::size_t c = fColumns - fLow; c < fColumns; ++c)
+        fLowText += Cell(c, (k >> (fColumns - 1 - c)) & 1);
+      fLowText += fLine.BeforeResult;
+    }
+    fLowStarts.push_back(fLowText.size());
+    for (const bool value : {false, true}) {
       fResults[value] = TableWord(value);
       fResults[value] += fLine.End;
     }
@@ -61,7 +70,9 @@ class TTableText {
     std::string text(fLine.Start);
     for (std::size_t c = 0; c < fColumns; ++c) {
       text += columns[c];
-      if (fWidths[c] > columns[c].size()) text.append(fWidths[c] - columns[c].size(), ' ');
+      // Aligned, as wide as the column's cells.
+      const std::size_t width = fLine.Aligned ? Cell(c, false).size() - fLine.Between.size() : 0;
+      if (width > columns[c].size()) text.append(width - columns[c].size(), ' ');
       text += fLine.Between;
     }
     text += fLine.BeforeResult;
@@ -75,32 +86,39 @@ class TTableText {
     return text;
   }
 
+  // The longest a row can be.
+  std::size_t RowBytes() const {
+    std::size_t bytes = fLine.Start.size() + fLowText.size() / (fLowStarts.size() - 1) + fResults[0].size();
+    for (std::size_t c = 0; c < fColumns; ++c) bytes += Cell(c, false).size();
+    return bytes;
+  }
+
   // Appends to out the rows of word (rows 64 word on) whose values are values, up to rows in all.
   void AddWord(std::string& out, std::uint64_t word, std::uint64_t values, std::uint64_t rows) {
     // The columns before the last six change only from one word to the next.
     fPrefix.assign(fLine.Start);
-    for (std::size_t c = 0; c + fLow < fColumns; ++c) AddCell(fPrefix, c, (word >> (fColumns - 7 - c)) & 1);
+    for (std::size_t c = 0; c + fLow < fColumns; ++c) fPrefix += Cell(c, (word >> (fColumns - 7 - c)) & 1);
     const std::uint64_t count = std::min<std::uint64_t>(64, rows - 64 * word);
     for (std::uint64_t k = 0; k < count; ++k) {
       out += fPrefix;
-      out += fLowCells[k];
+      out.append(fLowText.data() + fLowStarts[k], fLowStarts[k + 1] - fLowStarts[k]);
       out += fResults[(values >> k) & 1];
     }
   }
 
  private:
-  void AddCell(std::string& out, std::size_t column, bool value) const {
-    const std::string_view word = TableWord(value);
-    out += word;
-    if (fWidths[column] > word.size()) out.append(fWidths[column] - word.size(), ' ');
-    out += fLine.Between;
+  // A cell of column, with the text after it.
+  const std::string& Cell(std::size_t column, bool value) const {
+    return fCells[2 * column + (value ? 1 : 0)];
   }
 
   TLineFormat fLine;
   std::size_t fColumns;
-  std::vector<std::size_t> fWidths;  // of each column's cells, 0 when not aligned
-  std::size_t fLow = 0;              // the last columns, at most six, that change within a word
-  std::vector<std::string> fLowCells;
+  std::vector<std::string> fCells;  // of each column, for FALSE and for TRUE
+  std::size_t fLow = 0;             // the last columns, at most six, that change within a word
+  std::string fLowText;
+  std::vector<std::size_t>
+      fLowStarts;  // where the cells of each value of the last columns start, and the end
   std::string fResults[2];
   std::string fPrefix;
 };
@@ -180,7 +198,7 @@ TAnalysisStatus TTruthTableRows::Write(TTableFormat format, const TTextSink& sin
   const std::uint64_t rows = RowCount();
   const std::size_t low = std::min(n, kBlockColumns);
   std::string text;
-  text.reserve(kPieceBytes + 64 * 8 * (n + 1));
+  text.reserve(std::min<std::uint64_t>(kPieceBytes, rows * table.RowBytes()) + 64 * table.RowBytes());
   for (std::uint64_t index = 0; index < (std::uint64_t{1} << (n - low)); ++index) {
     const std::optional<std::vector<std::uint64_t>> block = RowBlock(index, low, control);
     if (!block) return TAnalysisStatus::CANCELLED;
