@@ -117,8 +117,8 @@ class TTableText {
   std::vector<std::string> fCells;  // of each column, for FALSE and for TRUE
   std::size_t fLow = 0;             // the last columns, at most six, that change within a word
   std::string fLowText;
-  std::vector<std::size_t>
-      fLowStarts;  // where the cells of each value of the last columns start, and the end
+  // Where the cells of each value of the last columns start in fLowText, and where the last end.
+  std::vector<std::size_t> fLowStarts;
   std::string fResults[2];
   std::string fPrefix;
 };
