@@ -13,7 +13,12 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <cerrno>
+#include <csignal>
+#include <cstring>
 #include <memory>
+
+#include <sys/resource.h>  // setrlimit (POSIX)
 
 #include "analysis_commands.h"
 #include "ansi_text.h"
@@ -65,6 +70,39 @@ QString TwentyFourVariables() {
   return names.join(QStringLiteral(" & "));
 }
 
+// The 16 variables A to P joined by AND: a CSV file of megabytes.
+QString SixteenVariables() {
+  QStringList names;
+  for (char name = 'a'; name <= 'p'; ++name) names << QString(QLatin1Char(name));
+  return names.join(QStringLiteral(" & "));
+}
+
+// While it lives, this process writes no file past bytes: a write that would fails with EFBIG, as
+// one to a full disk fails with ENOSPC, and needs no privileges to arrange.
+class TFileSizeLimit {
+ public:
+  explicit TFileSizeLimit(rlim_t bytes) {
+    getrlimit(RLIMIT_FSIZE, &fOld);
+    fOldSignal = std::signal(SIGXFSZ, SIG_IGN);  // else the signal ends the process
+    rlimit limit = fOld;
+    limit.rlim_cur = bytes;
+    fSet = setrlimit(RLIMIT_FSIZE, &limit) == 0;
+  }
+  ~TFileSizeLimit() {
+    setrlimit(RLIMIT_FSIZE, &fOld);
+    std::signal(SIGXFSZ, fOldSignal);
+  }
+  TFileSizeLimit(const TFileSizeLimit&) = delete;
+  TFileSizeLimit& operator=(const TFileSizeLimit&) = delete;
+
+  bool Set() const { return fSet; }
+
+ private:
+  rlimit fOld{};
+  void (*fOldSignal)(int) = SIG_DFL;
+  bool fSet = false;
+};
+
 // Answers the export's file dialog with fileName.
 TDialogCatcher::TAnswer SaveAs(const QString& fileName) {
   return [fileName](QDialog* dialog) {
@@ -95,6 +133,8 @@ class tst_TruthTable : public QObject {
   void exportsCsv();
   void copiesSelectedCellsAsTabSeparatedText();
   void cancelledExportLeavesNoFile();
+  void failedExportSaysWhy_data();
+  void failedExportSaysWhy();
 
  private:
   // Types expression into the main window's field and opens its table by the shortcut.
@@ -308,6 +348,48 @@ void tst_TruthTable::cancelledExportLeavesNoFile() {
   Field()->setText(QStringLiteral("false"));
   QTest::keyClick(Field(), Qt::Key_Return);
   QCOMPARE(LogLines().last(), QStringLiteral("Return value: False"));
+}
+
+void tst_TruthTable::failedExportSaysWhy_data() {
+  QTest::addColumn<QString>("expression");
+  // Qt holds the small file in its buffer until the commit; the large one fails part-way.
+  QTest::newRow("at the commit") << kThreeVariables;
+  QTest::newRow("part-way") << SixteenVariables();
+}
+
+// A write that fails, as on a full disk, keeps the old file, leaves nothing behind, and the message
+// gives the system's reason.
+void tst_TruthTable::failedExportSaysWhy() {
+  QFETCH(QString, expression);
+  QTemporaryDir directory;
+  QVERIFY(directory.isValid());
+  const QString fileName = directory.filePath(QStringLiteral("table.csv"));
+  {
+    QFile old(fileName);
+    QVERIFY(old.open(QIODevice::WriteOnly));
+    QCOMPARE(old.write("old\n"), qint64(4));
+  }
+  TTruthTableWindow* window = Open(expression);
+  QVERIFY(window);
+
+  fDialogs->Then(TDialogCatcher::Press(Qt::Key_Return));
+  {
+    const TFileSizeLimit limit(64);
+    QVERIFY(limit.Set());
+    window->ExportCsv(fileName);
+    QTRY_VERIFY_WITH_TIMEOUT(!window->Busy(), 30000);
+  }
+
+  QCOMPARE(fDialogs->Shown().size(), std::size_t(1));
+  QCOMPARE(fDialogs->Shown()[0].className, QStringLiteral("QMessageBox"));
+  QCOMPARE(fDialogs->Shown()[0].text, QStringLiteral("Cannot write ") + fileName + QStringLiteral(": ") +
+                                          QString::fromLocal8Bit(std::strerror(EFBIG)));
+  QCOMPARE(window->findChild<QLabel*>(QStringLiteral("Status"))->text(), QStringLiteral("Export failed"));
+  QFile old(fileName);
+  QVERIFY(old.open(QIODevice::ReadOnly));
+  QCOMPARE(old.readAll(), QByteArray("old\n"));
+  QCOMPARE(QDir(directory.path()).entryList(QDir::Files | QDir::Hidden), QStringList({"table.csv"}));
+  window->close();
 }
 
 QTEST_MAIN(tst_TruthTable)
