@@ -11,72 +11,20 @@
 #include "exception_display.h"
 #include "expression_dialog.h"
 #include "expression_edit.h"
+#include "report.h"
 #include "truth_table_window.h"
 
 namespace {
 
 QString Text(const std::string& bytes) { return DecodeWindows1252(bytes); }
 
-// "True" or "False", as Parse writes a result.
-QString Word(bool value) { return Text(BoolToStr(value)); }
+// The sentences are the analysis library's, as tarnivel-cli writes them; only the two expressions
+// of a comparison are named in the window's own words.
 
-// The lines below say what tarnivel-cli says for the same analysis.
-
-// "; True when A=TRUE B=FALSE", or nothing when there is no variable to name.
-QString When(const char* value, const std::vector<std::string>& names,
-             const std::optional<std::vector<bool>>& witness) {
-  const std::string assignment = witness ? AssignmentText(names, *witness) : std::string();
-  if (assignment.empty()) return {};
-  return QStringLiteral("; ") + QLatin1String(value) + QStringLiteral(" when ") + Text(assignment);
-}
-
-// "Minimal sum of products: ..." when proven minimal; otherwise "Sum of products, not proven
-// minimal: ..." and the reason.
+// The form's sentence and, when it is not proven minimal, why.
 void WriteMinimalForm(TCommandLog& log, bool productOfSums, const TMinimalForm& found) {
-  const char* label =
-      found.ProvenMinimal
-          ? (productOfSums ? "Minimal product of sums" : "Minimal sum of products")
-          : (productOfSums ? "Product of sums, not proven minimal" : "Sum of products, not proven minimal");
-  log.AddLine(QLatin1String(label) + QStringLiteral(": ") + Text(found.Text));
+  log.AddLine(Text(MinimalFormText(found, productOfSums)));
   if (!found.Note.empty()) log.AddLine(Text(found.Note));
-}
-
-// "Satisfiable: True in 5 of 8 rows; True when ...; False when ...", the rows counted when the
-// whole table was read.
-QString ClassificationLine(const TClassification& found) {
-  const QString rows =
-      QString::number(found.Rows) + (found.Rows == 1 ? QStringLiteral(" row") : QStringLiteral(" rows"));
-  QString line;
-  switch (found.Class) {
-    case TFunctionClass::TAUTOLOGY:
-      line = found.Counted ? QStringLiteral("Tautology: True in all ") + rows
-                           : QStringLiteral("Tautology: True under every assignment");
-      break;
-    case TFunctionClass::CONTRADICTION:
-      line = found.Counted ? QStringLiteral("Contradiction: False in all ") + rows
-                           : QStringLiteral("Contradiction: False under every assignment");
-      break;
-    case TFunctionClass::SATISFIABLE:
-      line = found.Counted ? QStringLiteral("Satisfiable: True in %1 of ").arg(found.TrueRows) + rows
-                           : QStringLiteral("Satisfiable");
-      break;
-  }
-  QString witnesses =
-      When("True", found.Variables, found.TrueWitness) + When("False", found.Variables, found.FalseWitness);
-  // Uncounted, "Satisfiable: True when ...; False when ...".
-  if (!found.Counted && found.Class == TFunctionClass::SATISFIABLE && !witnesses.isEmpty())
-    witnesses[0] = QLatin1Char(':');
-  return line + witnesses;
-}
-
-// "Equivalent", or "Not equivalent: the expression is True and the other is False when A=TRUE".
-QString EquivalenceLine(const TEquivalence& found) {
-  if (found.Equivalent) return QStringLiteral("Equivalent");
-  QString line = QStringLiteral("Not equivalent: the expression is ") + Word(found.LeftValue) +
-                 QStringLiteral(" and the other is ") + Word(found.RightValue);
-  const std::string assignment = AssignmentText(found.Variables, found.Assignment);
-  if (!assignment.empty()) line += QStringLiteral(" when ") + Text(assignment);
-  return line;
 }
 
 QString Echo(const QString& prefix, const QString& expression) {
@@ -177,9 +125,7 @@ void TAnalysisCommands::TruthTable() {
   auto table = std::make_shared<const TTruthTableRows>(*compiled);
   if (!table->Fits()) {
     BeginLog(expression);
-    fLog->AddFailureLines(QStringLiteral("Too many variables for a truth table: %1 (at most %2)")
-                              .arg(table->Columns().size())
-                              .arg(TTruthTableRows::kMaxVariables));
+    fLog->AddFailureLines(Text(table->Note()));
     return;
   }
   auto* window = new TTruthTableWindow(fWindow, expression, std::move(table));
@@ -244,7 +190,7 @@ void TAnalysisCommands::CompareWith() {
       },
       [log = fLog, found] {
         if (found->Status == TAnalysisStatus::CANCELLED) return false;
-        log->AddLine(EquivalenceLine(*found));
+        log->AddLine(Text(EquivalenceText(*found, "the expression", "the other")));
         return true;
       });
 }
@@ -263,7 +209,7 @@ void TAnalysisCommands::Classify() {
       },
       [log = fLog, found] {
         if (found->Status == TAnalysisStatus::CANCELLED) return false;
-        log->AddLine(ClassificationLine(*found));
+        log->AddLine(Text(ClassificationText(*found)));
         return true;
       });
 }

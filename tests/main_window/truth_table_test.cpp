@@ -36,10 +36,10 @@ const QString kThreeVariables = QStringLiteral(u"c & (b ^ \u00ACa)");
 
 // Every row of kThreeVariables: C, B, A, then the value.
 const QStringList kThreeVariableRows = {
-    QStringLiteral("False False False False"), QStringLiteral("False False True False"),
-    QStringLiteral("False True False False"),  QStringLiteral("False True True False"),
-    QStringLiteral("True False False True"),   QStringLiteral("True False True False"),
-    QStringLiteral("True True False True"),    QStringLiteral("True True True True"),
+    QStringLiteral("FALSE FALSE FALSE FALSE"), QStringLiteral("FALSE FALSE TRUE FALSE"),
+    QStringLiteral("FALSE TRUE FALSE FALSE"),  QStringLiteral("FALSE TRUE TRUE FALSE"),
+    QStringLiteral("TRUE FALSE FALSE TRUE"),   QStringLiteral("TRUE FALSE TRUE FALSE"),
+    QStringLiteral("TRUE TRUE FALSE TRUE"),    QStringLiteral("TRUE TRUE TRUE TRUE"),
 };
 
 // The shown rows of model, each as its cells separated by blanks, after its number in the table.
@@ -228,6 +228,8 @@ void tst_TruthTable::filtersFindEveryRowOfTheirValue_data() {
   QTest::newRow("2 words of rows") << QStringLiteral(u"a ^ b & c ^ \u00ACd & e ^ f & \u00ACg");
   QTest::newRow("256 rows, few True") << "a & b & c & (d ^ e ^ f) & g ^ h & a & b & c & d & e";
   QTest::newRow("1024 rows, most True") << QStringLiteral(u"a ^ b ^ c ^ d ^ \u00ACe ^ f & g & h & i & j");
+  QTest::newRow("2^17 rows, read in two parts")
+      << QStringLiteral(u"a & b ^ c & \u00ACd ^ e & f & g ^ h ^ \u00ACi & j ^ k & l & m & n ^ o & (p ^ q)");
 }
 
 // Row by row against the evaluator's own compiled form: the True rows and the False rows together
@@ -308,13 +310,13 @@ void tst_TruthTable::copiesSelectedCellsAsTabSeparatedText() {
   QGuiApplication::clipboard()->clear();
   QTest::keyClick(view, Qt::Key_C, Qt::ControlModifier);
   QTRY_COMPARE(QGuiApplication::clipboard()->text(),
-               QStringLiteral("False\tFalse\tTrue\nTrue\tFalse\tTrue\n"));
+               QStringLiteral("FALSE\tFALSE\tTRUE\nTRUE\tFALSE\tTRUE\n"));
 
   // Select All takes the whole of what is shown.
   QTest::keyClick(view, Qt::Key_A, Qt::ControlModifier);
   QTest::keyClick(view, Qt::Key_C, Qt::ControlModifier);
   QTRY_COMPARE(QGuiApplication::clipboard()->text(),
-               QStringLiteral("True\tFalse\tFalse\tTrue\nTrue\tTrue\tFalse\tTrue\nTrue\tTrue\tTrue\tTrue\n"));
+               QStringLiteral("TRUE\tFALSE\tFALSE\tTRUE\nTRUE\tTRUE\tFALSE\tTRUE\nTRUE\tTRUE\tTRUE\tTRUE\n"));
 }
 
 // Cancel in the progress dialog stops an export of 2^24 rows: no file, no temporary file, and the
@@ -341,8 +343,8 @@ void tst_TruthTable::cancelledExportLeavesNoFile() {
   QVERIFY(window->findChild<QPushButton*>(QStringLiteral("ExportCsv"))->isEnabled());
   QVERIFY(window->findChild<QComboBox*>(QStringLiteral("Filter"))->isEnabled());
   const TTruthTableModel& model = *window->Model();
-  QCOMPARE(model.data(model.index((1 << 24) - 1, 24)).toString(), QStringLiteral("True"));
-  QCOMPARE(model.data(model.index((1 << 24) - 2, 24)).toString(), QStringLiteral("False"));
+  QCOMPARE(model.data(model.index((1 << 24) - 1, 24)).toString(), QStringLiteral("TRUE"));
+  QCOMPARE(model.data(model.index((1 << 24) - 2, 24)).toString(), QStringLiteral("FALSE"));
   Field()->setText(QStringLiteral("false"));
   QTest::keyClick(Field(), Qt::Key_Return);
   QCOMPARE(LogLines().last(), QStringLiteral("Return value: False"));
