@@ -3,7 +3,7 @@
 // positive, each built from the cofactors' truth tables.
 #include <algorithm>
 
-#include "internal.h"
+#include "isop.h"
 
 namespace analysis {
 
@@ -111,47 +111,6 @@ TCoverResult IrredundantCover(const TBits& on, std::size_t variables, TPoller& p
     result.Cancelled = true;
   }
   return result;
-}
-
-void DropRedundantCubes(std::vector<TCube>& cubes, std::size_t variables) {
-  const std::uint32_t all = static_cast<std::uint32_t>((std::uint64_t{1} << variables) - 1);
-  std::vector<std::uint32_t> count(std::size_t{1} << variables, 0);
-  auto forEachMinterm = [&](TCube cube, auto&& visit) {
-    const std::uint32_t freeBits = ~cube.Care & all;
-    std::uint32_t subset = 0;
-    do {
-      if (!visit(cube.Value | subset)) return false;
-      subset = (subset - freeBits) & freeBits;
-    } while (subset != 0);
-    return true;
-  };
-  for (const TCube& cube : cubes) {
-    forEachMinterm(cube, [&](std::uint32_t m) {
-      ++count[m];
-      return true;
-    });
-  }
-  std::vector<std::size_t> order(cubes.size());
-  for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
-  std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
-    return LiteralCount(cubes[a]) != LiteralCount(cubes[b]) ? LiteralCount(cubes[a]) > LiteralCount(cubes[b])
-                                                            : a > b;
-  });
-  std::vector<bool> dropped(cubes.size(), false);
-  for (std::size_t i : order) {
-    const bool redundant = forEachMinterm(cubes[i], [&](std::uint32_t m) { return count[m] > 1; });
-    if (!redundant) continue;
-    dropped[i] = true;
-    forEachMinterm(cubes[i], [&](std::uint32_t m) {
-      --count[m];
-      return true;
-    });
-  }
-  std::size_t kept = 0;
-  for (std::size_t i = 0; i < cubes.size(); ++i) {
-    if (!dropped[i]) cubes[kept++] = cubes[i];
-  }
-  cubes.resize(kept);
 }
 
 }  // namespace analysis

@@ -2,7 +2,14 @@
 // its complement) by products, and the cover written in the expression language.
 #include <algorithm>
 
-#include "internal.h"
+#include "bits.h"
+#include "budget.h"
+#include "cubes.h"
+#include "isop.h"
+#include "minimise.h"
+#include "minimum_cover.h"
+#include "poller.h"
+#include "variables.h"
 
 namespace analysis {
 
@@ -97,7 +104,7 @@ TBits Project(const TBits& bits, const std::vector<std::size_t>& support) {
 }  // namespace
 
 TMinimalForm Minimise(const TCompiledExpression& expression, const TVariableValues& fixed,
-                      const TAnalysisControl& control, std::uint64_t budget, bool productOfSums) {
+                      const TAnalysisControl& control, std::uint64_t searchBudget, bool productOfSums) {
   TMinimalForm form;
   const TFreeVariables free(expression.Variables(), fixed);
   const std::size_t n = free.Count();
@@ -126,10 +133,10 @@ TMinimalForm Minimise(const TCompiledExpression& expression, const TVariableValu
     if ((*bits)[0] & 1) cover.Cubes.push_back({0, 0});
   } else {
     const TBits projected = support.size() < n ? Project(*bits, support) : *bits;
-    // The truth table's cost: every step of the program ran once on each of its words.
-    const std::uint64_t tableCost = expression.Steps().size() * WordCount(n) / kTableStepsPerUnit;
+    TBudget budget(searchBudget);
+    budget.ChargeTable(expression.Steps().size(), WordCount(n));
     cover = support.size() <= TBooleanAnalyser::kMaxExactVariables
-                ? MinimumCover(projected, support.size(), budget, poller, tableCost)
+                ? MinimumCover(projected, support.size(), budget, poller)
                 : IrredundantCover(projected, support.size(), poller);
     for (TCube& cube : cover.Cubes) {
       TCube mapped;

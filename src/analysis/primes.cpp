@@ -5,7 +5,7 @@
 #include <array>
 #include <unordered_map>
 
-#include "internal.h"
+#include "primes.h"
 
 namespace analysis {
 

@@ -1,0 +1,52 @@
+// The budget of a minimisation: every unit of work it pays for is charged here.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+namespace analysis {
+
+// The budget of one minimisation (TBooleanAnalyser::SetSearchBudget), in units of the exact
+// search's work (an entry of the covering table looked at by the Lagrangian bound, some 6 ns). The
+// work before the search is charged at about what it takes: the truth table a unit per
+// kTableStepsPerUnit steps of the program run on one word of it, each prime implicant kPrimeCost,
+// and each entry of the covering table that its first reductions leave kEntryCost (building and
+// reducing the table). All that together is charged at most half the budget, so that the search
+// always keeps the other half, however long the expression. The search pays kStepWeight units per
+// entry of the table at each of its steps, and the Lagrangian bound a unit per entry at each of its
+// rounds. A budget of 0 is none: the charges are counted and nothing runs out.
+class TBudget {
+ public:
+  static constexpr std::uint64_t kTableStepsPerUnit = 16;
+  static constexpr std::uint64_t kPrimeCost = 256;
+  static constexpr std::uint64_t kEntryCost = 40;
+  static constexpr std::uint64_t kStepWeight = 32;
+
+  // A budget of units (0: none). Not explicit: a number of units is a budget.
+  TBudget(std::uint64_t units) : fUnits(units) {}
+
+  // The truth table: steps of the program, each run on words of the table.
+  void ChargeTable(std::uint64_t steps, std::uint64_t words);
+  // The prime implicants found.
+  void ChargePrimes(std::uint64_t primes);
+  // The search starts on a covering table of entries: the work before it is charged now, at most
+  // half the budget.
+  void StartSearch(std::uint64_t entries);
+  // A step of the search on a table of work entries (and one); false, and from then on
+  // Exhausted(), when that overruns the budget.
+  bool ChargeStep(std::uint64_t work);
+  // A round of the Lagrangian bound over entries; false, charging nothing, when it would overrun
+  // the budget (the bound then stops short and leaves the rest to the search's next step).
+  bool ChargeBoundRound(std::uint64_t entries);
+
+  // Whether a step of the search overran the budget.
+  bool Exhausted() const { return fExhausted; }
+
+ private:
+  std::uint64_t fUnits;
+  std::uint64_t fBefore = 0;  // charged before the search, not yet counted against the budget
+  std::uint64_t fSpent = 0;
+  bool fExhausted = false;
+};
+
+}  // namespace analysis

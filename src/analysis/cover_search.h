@@ -1,0 +1,31 @@
+// The exact search for a cheapest cover of a covering table, by branch and bound.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "budget.h"
+#include "poller.h"
+
+namespace analysis {
+
+// The covering problem of the exact search: rows to cover, each the sorted list of the columns that
+// cover it, and a cost per column.
+struct TCoverProblem {
+  std::vector<std::vector<std::uint32_t>> Rows;
+  std::vector<std::uint64_t> Costs;
+};
+struct TCoverSolution {
+  std::vector<std::uint32_t> Columns;  // sorted
+  std::uint64_t Cost = 0;
+  bool Proven = false;
+  bool StoppedAtBudget = false;
+  bool Cancelled = false;
+};
+
+// Solves problem exactly by branch and bound with the usual reductions (essential columns,
+// dominated rows and columns, independent components) and bounds (independent rows, Lagrangian),
+// paid from budget; when the budget runs out, the best cover found, not proven.
+TCoverSolution SolveCover(const TCoverProblem& problem, TBudget& budget, TPoller& poller);
+
+}  // namespace analysis

@@ -1,0 +1,88 @@
+// The exact minimum cover: the table of the function's minterms against its prime implicants,
+// handed to the covering search; the recursive irredundant cover where that table would not fit.
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "cover_search.h"
+#include "isop.h"
+#include "minimum_cover.h"
+#include "primes.h"
+
+namespace analysis {
+
+namespace {
+
+// A product costs more than all the literals any cover can hold, so that fewer products always win
+// and literals only decide between covers of as many products.
+constexpr std::uint64_t kProductCost = std::uint64_t{1} << 24;
+
+}  // namespace
+
+TCoverResult MinimumCover(const TBits& on, std::size_t variables, TBudget budget, TPoller& poller) {
+  TCoverResult result;
+  poller.Stage("Finding the prime implicants");
+  bool overLimit = false;
+  // Beyond this many primes the table would not fit in memory: the recursive cover takes over.
+  constexpr std::size_t kMaxPrimes = 200'000;
+  std::optional<std::vector<TCube>> primes = PrimeImplicants(on, variables, kMaxPrimes, poller, overLimit);
+  if (!primes) {
+    if (!overLimit) {
+      result.Cancelled = true;
+      return result;
+    }
+    result = IrredundantCover(on, variables, poller);
+    result.StoppedAtBudget = !result.Cancelled;
+    return result;
+  }
+
+  poller.Stage("Searching for a minimum cover");
+  // The rows: the minterms of the function, each with the primes that cover it. Minterms covered by
+  // the same primes are one row.
+  const std::size_t minterms = std::size_t{1} << variables;
+  std::size_t entries = 0;
+  for (const TCube& cube : *primes)
+    entries += std::size_t{1} << (variables - static_cast<std::size_t>(LiteralCount(cube)));
+  // Beyond this many entries the table would not fit in memory either.
+  constexpr std::size_t kMaxEntries = 32'000'000;
+  if (entries > kMaxEntries) {
+    result = IrredundantCover(on, variables, poller);
+    result.StoppedAtBudget = !result.Cancelled;
+    return result;
+  }
+  std::vector<std::vector<std::uint32_t>> coveredBy(minterms);
+  for (std::uint32_t p = 0; p < primes->size(); ++p) {
+    const TCube cube = (*primes)[p];
+    const std::uint32_t freeBits = ~cube.Care & static_cast<std::uint32_t>(minterms - 1);
+    std::uint32_t subset = 0;
+    do {
+      coveredBy[cube.Value | subset].push_back(p);
+      subset = (subset - freeBits) & freeBits;
+    } while (subset != 0);
+    if (poller.Stop()) {
+      result.Cancelled = true;
+      return result;
+    }
+  }
+  TCoverProblem problem;
+  for (std::vector<std::uint32_t>& row : coveredBy) {
+    if (!row.empty()) problem.Rows.push_back(std::move(row));
+  }
+  for (const TCube& cube : *primes)
+    problem.Costs.push_back(kProductCost + static_cast<std::uint64_t>(LiteralCount(cube)));
+
+  budget.ChargePrimes(primes->size());
+  const TCoverSolution solution = SolveCover(problem, budget, poller);
+  if (solution.Cancelled) {
+    result.Cancelled = true;
+    return result;
+  }
+  for (std::uint32_t c : solution.Columns) result.Cubes.push_back((*primes)[c]);
+  // A cover found before the budget ran out may hold a product the others make redundant.
+  if (!solution.Proven) DropRedundantCubes(result.Cubes, variables);
+  result.Proven = solution.Proven;
+  result.StoppedAtBudget = solution.StoppedAtBudget;
+  return result;
+}
+
+}  // namespace analysis
