@@ -252,7 +252,7 @@ Options:
                         letter case); repeatable, the last value for a name wins
   -f, --file FILE       read EXPRESSION from FILE (UTF-8; - for standard
                         input), a file of any size up to 2147483647 bytes
-                        (longer fails unread); one line end (LF or CR LF) at
+                        (a longer one fails); one line end (LF or CR LF) at
                         the end of the file is dropped
   -t, --table           print the truth table of EXPRESSION over its variables
                         without a --set value, in order of first occurrence,
