@@ -6,8 +6,10 @@
 // evaluator's checks and compilation of the text, which is what tarnivel-cli does after reading it.
 // AnalysisSimplify* take one expression per iteration from a fixed set and report the slowest as
 // the counter worst_ms (of both forms together where both are asked for), and the fraction of the
-// forms proven minimal as proven. Every input comes from a fixed seed.
+// forms proven minimal as proven. AnalysisTableCsv* compare writing a table with formatting alone
+// and with the block evaluation alone. Every input comes from a fixed seed.
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 
 #include <algorithm>
 #include <chrono>
@@ -277,22 +279,114 @@ BENCHMARK(AnalysisSimplifyMinterms)
     ->Args({12, 75})
     ->Unit(benchmark::kMillisecond);
 
-// The CSV of a table over n variables, written to a sink that keeps nothing, in rows per second.
+// The CSV of the same table written the plainest way, from values already computed: a cell at a
+// time, the text handed on every 64 KB. What formatting alone costs, without the table's program.
+std::size_t PlainCsv(const TTruthTableRows& rows, const std::vector<std::uint64_t>& values) {
+  const std::size_t n = rows.Columns().size();
+  std::size_t bytes = 0;
+  std::string text;
+  for (std::size_t c = 0; c < n; ++c) text += rows.Columns()[c] + ",";
+  text += "Result\n";
+  for (std::uint64_t row = 0; row < rows.RowCount(); ++row) {
+    for (std::size_t c = 0; c < n; ++c) text += (row >> (n - 1 - c)) & 1 ? "TRUE," : "FALSE,";
+    text += (values[row / 64] >> (row % 64)) & 1 ? "TRUE\n" : "FALSE\n";
+    if (text.size() < 65536) continue;
+    bytes += text.size();
+    benchmark::DoNotOptimize(text.data());
+    text.clear();
+  }
+  return bytes + text.size();
+}
+
+double Milliseconds(std::chrono::steady_clock::time_point start) {
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+double Median(std::vector<double> times) {
+  std::sort(times.begin(), times.end());
+  return times[times.size() / 2];
+}
+
+// The CSV of a table over n variables of a short expression, written to a sink that keeps nothing,
+// in rows per second; after each write (untimed) the same text written the plain way (PlainCsv), and
+// x_format the ratio of the median times: the writer runs at formatting speed when it is about 1.
 void AnalysisTableCsv(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));
   std::string text = "A";
   for (int j = 1; j < n; ++j) text += (j % 3 ? " & " : " ^ ") + std::string(1, static_cast<char>('A' + j));
   const TTruthTableRows rows(Compiled(text));
+  const std::vector<std::uint64_t> values = *rows.ValueWords(0, (rows.RowCount() + 63) / 64);
   std::size_t bytes = 0;
+  std::vector<double> writes, plains;
   for (auto _ : state) {
+    auto start = std::chrono::steady_clock::now();
     rows.Write(TTableFormat::CSV, [&](std::string_view piece) {
       bytes += piece.size();
       return true;
     });
+    writes.push_back(Milliseconds(start));
+    state.PauseTiming();
+    start = std::chrono::steady_clock::now();
+    benchmark::DoNotOptimize(PlainCsv(rows, values));
+    plains.push_back(Milliseconds(start));
+    state.ResumeTiming();
   }
   state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(rows.RowCount()));
   state.SetBytesProcessed(static_cast<std::int64_t>(bytes));
+  state.counters["plain_ms"] = Median(plains);
+  state.counters["x_format"] = Median(writes) / Median(plains);
 }
 BENCHMARK(AnalysisTableCsv)->Arg(16)->Arg(20)->Unit(benchmark::kMillisecond);
+
+// The heap in use, as the allocator counts it.
+double HeapBytes() {
+  const struct mallinfo2 info = mallinfo2();
+  return static_cast<double>(info.uordblks + info.hblkhd);
+}
+
+// The CSV of a table over n variables of a 100 KB expression (groups such as (A & ¬F ^ K) of
+// variables drawn from a fixed seed, joined by & and ^), against the block evaluation of the same
+// table alone (ValueWords, FunctionBits over every row), run once each per iteration: x_bits is the
+// ratio of the median times. heap_MB is the most heap in use above that before the write, sampled as
+// each piece of text reaches the sink.
+void AnalysisTableCsv100KB(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  std::mt19937 random(24);
+  std::string text;
+  while (text.size() < 100'000) {
+    if (!text.empty()) text += random() % 2 ? " & " : " ^ ";
+    text += '(';
+    for (int k = 0; k < 3; ++k) {
+      if (k > 0) text += k == 1 ? " & " : " ^ ";
+      if (random() % 2) text += kNot;
+      const auto j = static_cast<int>(random() % static_cast<unsigned>(n));
+      text += std::string(1, static_cast<char>('A' + j));
+    }
+    text += ')';
+  }
+  const TTruthTableRows rows(Compiled(text));
+  std::vector<double> writes, bits;
+  double peak = 0;
+  for (auto _ : state) {
+    const double before = HeapBytes();
+    auto start = std::chrono::steady_clock::now();
+    rows.Write(TTableFormat::CSV, [&](std::string_view) {
+      peak = std::max(peak, HeapBytes() - before);
+      return true;
+    });
+    writes.push_back(Milliseconds(start));
+    state.PauseTiming();
+    start = std::chrono::steady_clock::now();
+    benchmark::DoNotOptimize(rows.ValueWords(0, (rows.RowCount() + 63) / 64));
+    bits.push_back(Milliseconds(start));
+    state.ResumeTiming();
+  }
+  state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(rows.RowCount()));
+  state.counters["bits_ms"] = Median(bits);
+  state.counters["x_bits"] = Median(writes) / Median(bits);
+  state.counters["heap_MB"] = peak / (1 << 20);
+}
+BENCHMARK(AnalysisTableCsv100KB)->Arg(20)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(AnalysisTableCsv100KB)->Arg(24)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

@@ -3,10 +3,14 @@
 //
 // CliTable/n prints the table of an expression over n variables; CliClassify/n counts its true rows
 // over the same rows without printing, which shows how much of a table is evaluation and how much
-// is writing. CliBatch evaluates generated lines of 10 to 60 characters, every variable bound by
+// is writing. CliTableCsv100KB/n writes the CSV table of a 100 KB expression over n variables and
+// compares it with --simplify of the same expression, which builds the same table. CliBatch evaluates
+// generated lines of 10 to 60 characters, every variable bound by
 // --set; CliBatchQuiet does the same with --quiet.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <random>
 #include <string>
@@ -64,6 +68,56 @@ void CliTable(benchmark::State& state) { RunTable(state, "--table"); }
 void CliClassify(benchmark::State& state) { RunTable(state, "--classify"); }
 BENCHMARK(CliTable)->Arg(8)->Arg(16)->Arg(20)->Arg(24)->Unit(benchmark::kMillisecond);
 BENCHMARK(CliClassify)->Arg(8)->Arg(16)->Arg(20)->Arg(24)->Unit(benchmark::kMillisecond);
+
+// About 100 KB over the n variables A, B, ...: groups such as (A & ¬F ^ K) of variables drawn from a
+// fixed seed, joined by & and ^.
+std::string LargeExpression(int n) {
+  std::mt19937 random(24);
+  std::string expression;
+  while (expression.size() < 100'000) {
+    if (!expression.empty()) expression += random() % 2 ? " & " : " ^ ";
+    expression += '(';
+    for (int k = 0; k < 3; ++k) {
+      if (k > 0) expression += k == 1 ? " & " : " ^ ";
+      if (random() % 2) expression += kNot;
+      expression += Name(static_cast<int>(random() % static_cast<unsigned>(n)));
+    }
+    expression += ')';
+  }
+  return expression;
+}
+
+double WallMilliseconds(const std::vector<std::string>& args, const TCliStreams& streams) {
+  const auto start = std::chrono::steady_clock::now();
+  RunCommandLine(args, streams);
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+// --table --format csv of a 100 KB expression over n variables, against --simplify of the same
+// expression, whose first stage builds the same table by the same block evaluation; one run of
+// each per iteration, in the same stretch. table_ms and simplify_ms are the medians of the wall
+// times, x_simplify their ratio.
+void CliTableCsv100KB(benchmark::State& state) {
+  const std::string expression = LargeExpression(static_cast<int>(state.range(0)));
+  const std::vector<std::string> table = {"--table", "--format", "csv", "-q", expression};
+  const std::vector<std::string> simplify = {"--simplify", "-q", expression};
+  TSink sink;
+  std::vector<double> tables, simplifies;
+  for (auto _ : state) {
+    tables.push_back(WallMilliseconds(table, sink.streams));
+    state.PauseTiming();
+    simplifies.push_back(WallMilliseconds(simplify, sink.streams));
+    state.ResumeTiming();
+  }
+  std::sort(tables.begin(), tables.end());
+  std::sort(simplifies.begin(), simplifies.end());
+  const double tableMs = tables[tables.size() / 2], simplifyMs = simplifies[simplifies.size() / 2];
+  state.counters["table_ms"] = tableMs;
+  state.counters["simplify_ms"] = simplifyMs;
+  state.counters["x_simplify"] = tableMs / simplifyMs;
+}
+BENCHMARK(CliTableCsv100KB)->Arg(20)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(CliTableCsv100KB)->Arg(24)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Lines of expressions over the variables A to H, from a fixed seed.
 std::string BatchInput(int lines) {

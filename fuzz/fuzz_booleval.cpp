@@ -29,7 +29,7 @@
 #include <utility>
 #include <vector>
 
-#include "steps.h"
+#include "booleval_steps.h"
 
 namespace {
 

@@ -173,6 +173,8 @@ class TBooleanAnalyser {
 enum class TTableFormat : std::uint8_t {
   CSV,       // a header line "A,B,Result", then one line per row: "FALSE,TRUE,TRUE"
   MARKDOWN,  // "| A | B | Result |", "|---|---|---|", then "| FALSE | TRUE | TRUE |"
+  TEXT,      // aligned for reading: "A      B      | Result", then "FALSE  TRUE   | TRUE"; each
+             // column as wide as its name and at least as wide as FALSE, two blanks after it
 };
 
 // Receives text as a table is written; returns false to stop the writing (a write error).
@@ -180,7 +182,8 @@ using TTextSink = std::function<bool(std::string_view text)>;
 
 // The truth table of an expression over its variables not in fixed, read a row at a time. Row 0 is
 // every free variable FALSE; counting up, the first free variable changes slowest and the last
-// fastest. Keeps its own copy of the expression.
+// fastest. Keeps its own copy of the expression. Every row is computed by the block evaluation that
+// the minimal forms use, many words of 64 rows at once.
 class TTruthTableRows {
  public:
   // The most free variables a table may range over: 2^24 rows.
@@ -190,24 +193,35 @@ class TTruthTableRows {
 
   // The names of the free variables, in order of first occurrence: the columns before the result.
   const std::vector<std::string>& Columns() const { return fColumns; }
-  // Whether the table is small enough to read (at most kMaxVariables columns). The members below
-  // need a table that fits.
+  // Whether the table is small enough to read (at most kMaxVariables columns). A table that does not
+  // fit has no rows: RowCount() is 0, Write refuses it, and every cell and value is FALSE.
   bool Fits() const { return fColumns.size() <= kMaxVariables; }
-  std::uint64_t RowCount() const { return std::uint64_t{1} << fColumns.size(); }
+  // Empty when the table fits; otherwise why it cannot be read (TableLimitText in report.h).
+  std::string Note() const;
+  std::uint64_t RowCount() const { return Fits() ? std::uint64_t{1} << fColumns.size() : 0; }
 
   // The value of the column's variable in row.
   bool Cell(std::uint64_t row, std::size_t column) const;
-  // The expression's value in row.
+  // The expression's value in row; FALSE past the last row.
   bool Value(std::uint64_t row) const;
-  // The values of the 64 rows from firstRow: bit k is the value in row firstRow + k (0 past the
-  // last row). Costs one run of the program: read rows 64 at a time where you can.
-  std::uint64_t Values64(std::uint64_t firstRow) const;
+  // The values of count words of 64 rows from word firstWord: bit k of word w is the value in row
+  // 64 (firstWord + w) + k, 0 past the last row. Nothing when control cancels first (its progress
+  // is not called). One pass of the program computes many words: read as many as you can at once.
+  std::optional<std::vector<std::uint64_t>> ValueWords(std::uint64_t firstWord, std::size_t count,
+                                                       const TAnalysisControl& control = {}) const;
 
-  // Writes the whole table to sink in format; DONE, CANCELLED or SINK_FAILED.
+  // Writes the whole table to sink in format; DONE, CANCELLED, SINK_FAILED, or REFUSED, having
+  // written nothing, when the table does not fit (Note says why). The text comes in pieces of at
+  // most some 64 KB, the header line(s) first and alone.
   TAnalysisStatus Write(TTableFormat format, const TTextSink& sink,
                         const TAnalysisControl& control = {}) const;
 
  private:
+  // The values of the 2^low rows from row index * 2^low, in words of 64 rows: the first columns
+  // held at index's bits, the last low columns free. Nothing when control cancels first.
+  std::optional<std::vector<std::uint64_t>> RowBlock(std::uint64_t index, std::size_t low,
+                                                     const TAnalysisControl& control) const;
+
   TCompiledExpression fExpression;
   std::vector<std::optional<bool>> fFixed;  // one entry per variable of the expression
   std::vector<std::string> fColumns;

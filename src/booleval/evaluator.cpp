@@ -1,34 +1,29 @@
-// The evaluator object: one call at a time, the failure convention, the events, and Evaluate,
-// Compile and DumpTokens on the compact engine; and the pipeline of steps beside it.
+// The compact engine: the evaluation in one pass by precedence, the compiling of a postfix program,
+// and the evaluator's entry points Evaluate, Compile and DumpTokens, each after the checks' one
+// pass (checks.h). It strings together the scanner, the precedence parser with its sinks and the
+// name table; no token list is built but the one DumpTokens logs.
+#include <algorithm>
 #include <array>
-#include <limits>
-#include <stdexcept>
+#include <optional>
+#include <string>
+#include <string_view>
 #include <utility>
+#include <vector>
 
-#include "engine.h"
-#include "steps.h"
-
-// Marks a call in progress for as long as it runs, however it ends. A second call while one runs
-// can only come from a handler of the first, and would pull its state from under it: refused.
-class TBooleanEvaluator::TCall {
- public:
-  TCall(TBooleanEvaluator& evaluator, const std::string& expression) : fEvaluator(evaluator) {
-    if (evaluator.fInCall)
-      throw std::logic_error("TBooleanEvaluator: called from one of its own handlers during a call");
-    // Positions are int32_t, and the name table keeps offsets in 31 bits.
-    if (expression.size() > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max()))
-      throw std::length_error("TBooleanEvaluator: expression longer than the largest position");
-    evaluator.fInCall = true;
-  }
-  ~TCall() { fEvaluator.fInCall = false; }
-  TCall(const TCall&) = delete;
-  TCall& operator=(const TCall&) = delete;
-
- private:
-  TBooleanEvaluator& fEvaluator;
-};
+#include "booleval.h"
+#include "call.h"
+#include "checks.h"
+#include "events.h"
+#include "failures.h"
+#include "names.h"
+#include "parser.h"
+#include "scanner.h"
 
 namespace {
+
+// ---------------------------------------------------------------------------------------------
+// Evaluating.
+// ---------------------------------------------------------------------------------------------
 
 // The tokens of a text, read a few ahead of their use, so that the name table's slot of each
 // variable among them is on its way from memory while the tokens before it are evaluated: a text of
@@ -95,7 +90,47 @@ std::optional<bool> EvaluateChecked(std::string_view text, const TNameTable& nam
   return sink.Value();
 }
 
+// ---------------------------------------------------------------------------------------------
+// Compiling.
+// ---------------------------------------------------------------------------------------------
+
+// The program of an expression that has passed CheckExpression, with every variable free.
+TCompiledExpression CompileText(std::string_view text, const TCheckFacts& facts) {
+  const std::string normalised = UpperCase(std::string(text));
+  TProgramSink sink;
+  sink.Reserve(facts.Operands + facts.Operators);
+  TPrecedenceParser<TProgramSink> parser(sink);
+  TNameTable names(normalised, ExpectedNames(normalised, facts.VariableTokens));
+  std::vector<std::size_t> firstOffsets;  // of each variable: in increasing order, as they are met
+  TScanner scanner(normalised, true);
+  TCompactToken token;
+  while (scanner.Next(token)) {
+    if (parser.Take(token.Kind, normalised[token.Offset])) continue;
+    if (token.Kind == TTokenKind::CONST) {
+      sink.PushConstant(token.IsTrue());
+      continue;
+    }
+    const TNameTable::TLookup lookup = names.Find(token.Offset, token.Length);
+    if (lookup.Found) {
+      const auto index =
+          std::lower_bound(firstOffsets.begin(), firstOffsets.end(), names.FirstOffset(lookup)) -
+          firstOffsets.begin();
+      sink.PushVariable(static_cast<std::uint32_t>(index));
+    } else {
+      names.Add(lookup, token.Offset, false);
+      firstOffsets.push_back(token.Offset);
+      sink.PushVariable(sink.AddVariable(normalised.substr(token.Offset, token.Length)));
+    }
+  }
+  parser.Finish();
+  return sink.Take();
+}
+
 }  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// The entry points.
+// ---------------------------------------------------------------------------------------------
 
 bool TBooleanEvaluator::Fail(std::int32_t position, std::string message) {
   fErrorPos = position;
@@ -116,7 +151,7 @@ bool TBooleanEvaluator::Evaluate(const std::string& expression, bool& result) {
 
   // Handlers run from here on; the engine reads its own normalised copy, which none can change.
   const std::string normalised = UpperCase(expression);
-  TNameTable names(normalised, ExpectedNames(normalised, facts));
+  TNameTable names(normalised, ExpectedNames(normalised, facts.VariableTokens));
   const std::optional<bool> value = EvaluateChecked(
       normalised, names,
       [&](const TCompactToken& token, const TNameTable::TLookup& lookup) -> std::optional<bool> {
@@ -154,55 +189,7 @@ bool TBooleanEvaluator::DumpTokens(const std::string& expression) {
   TTokenList list;
   TScanner scanner(normalised, true);
   TCompactToken token;
-  while (scanner.Next(token)) AppendToken(list, TokenOf(normalised, token));
+  while (scanner.Next(token)) list.push_back(TokenOf(normalised, token));
   LogTokenList(OnLog, list);
   return false;
-}
-
-void LogLine(const TLogEvent& onLog, const std::string& line) {
-  if (const TLogEvent handler = onLog) handler(line);
-}
-
-void LogTokenList(const TLogEvent& onLog, const TTokenList& list) {
-  if (list.empty()) {
-    LogLine(onLog, "DumpTokenArray FAILED: Empty list");
-    return;
-  }
-  for (const TToken& token : list) LogLine(onLog, TokenToStr(token));
-}
-
-std::optional<TFailure> AskValue(const TGetValueEvent& onGetValue, const std::string& name,
-                                 std::int32_t position, bool& value) {
-  if (!onGetValue) return UnassignedFault(position);
-  bool abort = false;
-  value = true;
-  const TGetValueEvent handler = onGetValue;
-  handler(name, abort, value);
-  if (abort) return AbortFault(position);
-  return std::nullopt;
-}
-
-// ---------------------------------------------------------------------------------------------
-// The pipeline of steps.
-// ---------------------------------------------------------------------------------------------
-
-bool TSteppedEvaluator::FailWith(TFailure fault) { return Fail(fault.Position, std::move(fault.Message)); }
-
-void TSteppedEvaluator::Log(const std::string& line) const { LogLine(OnLog, line); }
-
-void TSteppedEvaluator::DumpTokenArray(const TTokenList& list) const { LogTokenList(OnLog, list); }
-
-bool TSteppedEvaluator::EvaluateBySteps(const std::string& expression, bool& result) {
-  const TCall call(*this, expression);
-  result = false;
-  fSource = expression;
-  fSrcList.clear();
-  bool failed = CheckBrackets(fSource);
-  if (!failed) failed = Normalise(fSource, fNormalised);
-  if (!failed) failed = Tokenise(fNormalised, fSrcList);
-  if (!failed) failed = CheckSyntax(fSrcList);
-  if (!failed) failed = ResolveVariables(fSrcList);
-  if (!failed) failed = Reduce(fSrcList, 0);
-  if (!failed) result = IsTrueText(fSrcList.front().Value);
-  return failed;
 }

@@ -1,4 +1,4 @@
-// tarnivel-cli's analyses, each a thin report of one call of the analysis library.
+// tarnivel-cli's analyses, each one call of the analysis library and the sentences of its report.
 #include "analysis_modes.h"
 
 #include <cerrno>
@@ -6,23 +6,15 @@
 #include <cstring>
 
 #include "analysis.h"
+#include "report.h"
 #include "shown_text.h"
-#include "truth_table.h"
 #include "windows1252.h"
 
 namespace {
 
-// "A=TRUE B=FALSE" for the variables the command line left free.
-std::string Assignment(const std::vector<std::string>& names, const std::vector<bool>& values,
-                       const std::vector<bool>& fixed) {
-  std::vector<bool> shown(fixed.size());
-  for (std::size_t i = 0; i < fixed.size(); ++i) shown[i] = !fixed[i];
-  return Windows1252ToUtf8(AssignmentText(names, values, shown));
-}
-
-// "; True when A=TRUE B=FALSE", or nothing when no variable is free to show.
-std::string When(const char* value, const std::string& assignment) {
-  return assignment.empty() ? std::string() : std::string("; ") + value + " when " + assignment;
+// A sentence of the report, in UTF-8.
+void Report(TCliReporter& reporter, const std::string& sentence) {
+  reporter.Line(Windows1252ToUtf8(sentence));
 }
 
 int Equivalence(const TCliOptions& options, TCliReporter& reporter) {
@@ -31,14 +23,8 @@ int Equivalence(const TCliOptions& options, TCliReporter& reporter) {
   const std::optional<TCompiledExpression> right = reporter.CompileExpression(*options.Other);
   if (!right) return kExitFailed;
   const TEquivalence found = TBooleanAnalyser().CheckEquivalence(*left, *right, options.Values);
-  if (found.Equivalent) {
-    reporter.Line("Equivalent");
-    return kExitTrue;
-  }
-  const std::string assignment = Assignment(found.Variables, found.Assignment, found.Fixed);
-  reporter.Line("Not equivalent: EXPRESSION is " + BoolToStr(found.LeftValue) + " and OTHER is " +
-                BoolToStr(found.RightValue) + (assignment.empty() ? "" : " when " + assignment));
-  return kExitFalse;
+  Report(reporter, EquivalenceText(found, "EXPRESSION", "OTHER"));
+  return found.Equivalent ? kExitTrue : kExitFalse;
 }
 
 int Minimise(const TCliOptions& options, const TCliStreams& streams, TCliReporter& reporter) {
@@ -51,9 +37,8 @@ int Minimise(const TCliOptions& options, const TCliStreams& streams, TCliReporte
     reporter.Failure(form.Note);
     return kExitFailed;
   }
-  const std::string text = Windows1252ToUtf8(form.Text);
   if (options.Quiet) {
-    reporter.Line(text);
+    Report(reporter, form.Text);
     // The form alone on the output; that it is not proven minimal still has to be said.
     if (!form.Note.empty()) {
       std::fflush(streams.Out);
@@ -61,84 +46,44 @@ int Minimise(const TCliOptions& options, const TCliStreams& streams, TCliReporte
     }
     return kExitTrue;
   }
-  const std::string label =
-      form.ProvenMinimal
-          ? (options.Cnf ? "Minimal product of sums" : "Minimal sum of products")
-          : (options.Cnf ? "Product of sums, not proven minimal" : "Sum of products, not proven minimal");
-  reporter.Line(label + ": " + text);
-  if (!form.Note.empty()) reporter.Line(form.Note);
+  Report(reporter, MinimalFormText(form, options.Cnf));
+  if (!form.Note.empty()) Report(reporter, form.Note);
   return kExitTrue;
 }
 
-// The aligned table of --table, which --classify may follow.
-bool WriteTextTable(const TCliOptions& options, const TCliStreams& streams, TCliReporter& reporter,
-                    const TCompiledExpression& compiled, int& status) {
-  std::vector<std::optional<bool>> fixed;
-  for (const std::string& name : compiled.Variables()) {
-    const auto set = options.Values.find(name);
-    fixed.push_back(set == options.Values.end() ? std::nullopt : std::optional<bool>(set->second));
+// The table of --table in the format asked for (aligned text unless --format says otherwise), which
+// --classify may follow; the exit status when it is not written whole.
+std::optional<int> WriteTable(const TCliOptions& options, const TCliStreams& streams, TCliReporter& reporter,
+                              const TCompiledExpression& compiled) {
+  const TTruthTableRows rows(compiled, options.Values);
+  if (!rows.Fits()) {
+    reporter.Failure(rows.Note());
+    return kExitFailed;
   }
-  const TTruthTable table(compiled, std::move(fixed));
-  if (!table.Fits()) {
-    reporter.Failure(TTruthTable::TooManyVariables(table.Columns().size()));
-    status = kExitFailed;
-    return false;
-  }
-  std::uint64_t trueRows = 0;
-  status = table.Write(streams.Out, trueRows) ? kExitTrue : kExitOutput;
-  return status == kExitTrue;
+  const TTableFormat format = options.Format == TCliTableFormat::CSV        ? TTableFormat::CSV
+                              : options.Format == TCliTableFormat::MARKDOWN ? TTableFormat::MARKDOWN
+                                                                            : TTableFormat::TEXT;
+  const TAnalysisStatus status = rows.Write(format, [&](std::string_view text) {
+    return std::fwrite(text.data(), 1, text.size(), streams.Out) == text.size();
+  });
+  if (status != TAnalysisStatus::DONE) return kExitOutput;
+  return std::nullopt;
 }
 
 int Table(const TCliOptions& options, const TCliStreams& streams, TCliReporter& reporter) {
   const std::optional<TCompiledExpression> compiled = reporter.CompileExpression(*options.Expression);
   if (!compiled) return kExitFailed;
-  if (options.Format == TCliTableFormat::TEXT) {
-    int status;
-    WriteTextTable(options, streams, reporter, *compiled, status);
-    return status;
-  }
-  const TTruthTableRows rows(*compiled, options.Values);
-  if (!rows.Fits()) {
-    reporter.Failure(TTruthTable::TooManyVariables(rows.Columns().size()));
-    return kExitFailed;
-  }
-  const TTableFormat format =
-      options.Format == TCliTableFormat::CSV ? TTableFormat::CSV : TTableFormat::MARKDOWN;
-  const TAnalysisStatus status = rows.Write(format, [&](std::string_view text) {
-    return std::fwrite(text.data(), 1, text.size(), streams.Out) == text.size();
-  });
-  return status == TAnalysisStatus::DONE ? kExitTrue : kExitOutput;
+  return WriteTable(options, streams, reporter, *compiled).value_or(kExitTrue);
 }
 
 int Classify(const TCliOptions& options, const TCliStreams& streams, TCliReporter& reporter) {
   const std::optional<TCompiledExpression> compiled = reporter.CompileExpression(*options.Expression);
   if (!compiled) return kExitFailed;
-  int status;
-  if (options.Table && !WriteTextTable(options, streams, reporter, *compiled, status)) return status;
-  const TClassification found = TBooleanAnalyser().Classify(*compiled, options.Values);
-  const std::string rows = std::to_string(found.Rows) + (found.Rows == 1 ? " row" : " rows");
-  std::string line;
-  switch (found.Class) {
-    case TFunctionClass::TAUTOLOGY:
-      line = found.Counted ? "Tautology: True in all " + rows : "Tautology: True under every assignment";
-      break;
-    case TFunctionClass::CONTRADICTION:
-      line = found.Counted ? "Contradiction: False in all " + rows
-                           : "Contradiction: False under every assignment";
-      break;
-    case TFunctionClass::SATISFIABLE:
-      line = found.Counted ? "Satisfiable: True in " + std::to_string(found.TrueRows) + " of " + rows
-                           : "Satisfiable";
-      break;
+  if (options.Table) {
+    if (const std::optional<int> status = WriteTable(options, streams, reporter, *compiled)) return *status;
   }
-  std::string witnesses;
-  if (found.TrueWitness)
-    witnesses += When("True", Assignment(found.Variables, *found.TrueWitness, found.Fixed));
-  if (found.FalseWitness)
-    witnesses += When("False", Assignment(found.Variables, *found.FalseWitness, found.Fixed));
-  // Uncounted, "Satisfiable: True when ...; False when ...".
-  if (!found.Counted && found.Class == TFunctionClass::SATISFIABLE && !witnesses.empty()) witnesses[0] = ':';
-  reporter.Line(line + witnesses);
+  const TClassification found = TBooleanAnalyser().Classify(*compiled, options.Values);
+  Report(reporter, ClassificationText(found));
   return found.Class == TFunctionClass::TAUTOLOGY       ? kExitTautology
          : found.Class == TFunctionClass::CONTRADICTION ? kExitContradiction
                                                         : kExitSatisfiable;

@@ -4,16 +4,12 @@
 #include <wchar.h>   // wcwidth (POSIX)
 
 #include <array>
-#include <cstdio>
 #include <utility>
 
+#include "stand_in.h"
 #include "windows1252.h"
 
 namespace {
-
-bool IsBidiControl(char32_t code) {
-  return (code >= 0x202A && code <= 0x202E) || (code >= 0x2066 && code <= 0x2069);
-}
 
 // The format characters and separators that take no column (Unicode categories Cf, Zl and Zp):
 // they show nothing, and unlike a combining mark they sit on no character.
@@ -30,29 +26,12 @@ bool IsFormatCharacter(char32_t code) {
   return false;
 }
 
-std::string CodeInBrackets(char32_t code) {
-  char text[16];
-  std::snprintf(text, sizeof text, "<U+%04X>", static_cast<unsigned>(code));
-  return text;
-}
-
-// Appends what stands for code when the tool may not write it as itself, and returns the terminal
-// columns that takes; 0, with nothing appended, when code may be written as itself.
+// Appends what stands for code when the tool may not write it as itself (StandIn), and returns the
+// terminal columns that takes; 0, with nothing appended, when code may be written as itself.
 std::size_t AppendStandIn(std::string& out, char32_t code) {
-  if (code < 0x20) {
-    AppendUtf8(out, 0x2400 + code);
-  } else if (code == 0x7F) {
-    AppendUtf8(out, 0x2421);
-  } else if (code >= 0x80 && code < 0xA0) {
-    AppendUtf8(out, kReplacementCharacter);
-  } else if (IsBidiControl(code)) {
-    const std::string bracketed = CodeInBrackets(code);
-    out += bracketed;
-    return bracketed.size();
-  } else {
-    return 0;
-  }
-  return 1;
+  const std::u32string standIn = StandIn(code);
+  for (const char32_t c : standIn) AppendUtf8(out, c);
+  return standIn.size();
 }
 
 // Appends the character code, which takes text[offset, offset + length), as itself: malformed

@@ -1,84 +1,30 @@
 #include "analysis_commands.h"
 
 #include <QAction>
-#include <QInputDialog>
-#include <QLineEdit>
 #include <QMenu>
 #include <exception>
-#include <limits>
 #include <memory>
 
 #include "ansi_text.h"
 #include "background_job.h"
+#include "command_log.h"
 #include "exception_display.h"
+#include "expression_dialog.h"
 #include "expression_edit.h"
-#include "form1.h"
+#include "report.h"
 #include "truth_table_window.h"
 
 namespace {
 
 QString Text(const std::string& bytes) { return DecodeWindows1252(bytes); }
 
-// "True" or "False", as Parse writes a result.
-QString Word(bool value) { return Text(BoolToStr(value)); }
+// The sentences are the analysis library's, as tarnivel-cli writes them; only the two expressions
+// of a comparison are named in the window's own words.
 
-// The lines below say what tarnivel-cli says for the same analysis.
-
-// "; True when A=TRUE B=FALSE", or nothing when there is no variable to name.
-QString When(const char* value, const std::vector<std::string>& names,
-             const std::optional<std::vector<bool>>& witness) {
-  const std::string assignment = witness ? AssignmentText(names, *witness) : std::string();
-  if (assignment.empty()) return {};
-  return QStringLiteral("; ") + QLatin1String(value) + QStringLiteral(" when ") + Text(assignment);
-}
-
-// "Minimal sum of products: ..." when proven minimal; otherwise "Sum of products, not proven
-// minimal: ..." and the reason.
-void WriteMinimalForm(TForm1& form, bool productOfSums, const TMinimalForm& found) {
-  const char* label =
-      found.ProvenMinimal
-          ? (productOfSums ? "Minimal product of sums" : "Minimal sum of products")
-          : (productOfSums ? "Product of sums, not proven minimal" : "Sum of products, not proven minimal");
-  form.AddLine(QLatin1String(label) + QStringLiteral(": ") + Text(found.Text));
-  if (!found.Note.empty()) form.AddLine(Text(found.Note));
-}
-
-// "Satisfiable: True in 5 of 8 rows; True when ...; False when ...", the rows counted when the
-// whole table was read.
-QString ClassificationLine(const TClassification& found) {
-  const QString rows =
-      QString::number(found.Rows) + (found.Rows == 1 ? QStringLiteral(" row") : QStringLiteral(" rows"));
-  QString line;
-  switch (found.Class) {
-    case TFunctionClass::TAUTOLOGY:
-      line = found.Counted ? QStringLiteral("Tautology: True in all ") + rows
-                           : QStringLiteral("Tautology: True under every assignment");
-      break;
-    case TFunctionClass::CONTRADICTION:
-      line = found.Counted ? QStringLiteral("Contradiction: False in all ") + rows
-                           : QStringLiteral("Contradiction: False under every assignment");
-      break;
-    case TFunctionClass::SATISFIABLE:
-      line = found.Counted ? QStringLiteral("Satisfiable: True in %1 of ").arg(found.TrueRows) + rows
-                           : QStringLiteral("Satisfiable");
-      break;
-  }
-  QString witnesses =
-      When("True", found.Variables, found.TrueWitness) + When("False", found.Variables, found.FalseWitness);
-  // Uncounted, "Satisfiable: True when ...; False when ...".
-  if (!found.Counted && found.Class == TFunctionClass::SATISFIABLE && !witnesses.isEmpty())
-    witnesses[0] = QLatin1Char(':');
-  return line + witnesses;
-}
-
-// "Equivalent", or "Not equivalent: the expression is True and the other is False when A=TRUE".
-QString EquivalenceLine(const TEquivalence& found) {
-  if (found.Equivalent) return QStringLiteral("Equivalent");
-  QString line = QStringLiteral("Not equivalent: the expression is ") + Word(found.LeftValue) +
-                 QStringLiteral(" and the other is ") + Word(found.RightValue);
-  const std::string assignment = AssignmentText(found.Variables, found.Assignment);
-  if (!assignment.empty()) line += QStringLiteral(" when ") + Text(assignment);
-  return line;
+// The form's sentence and, when it is not proven minimal, why.
+void WriteMinimalForm(TCommandLog& log, bool productOfSums, const TMinimalForm& found) {
+  log.AddLine(Text(MinimalFormText(found, productOfSums)));
+  if (!found.Note.empty()) log.AddLine(Text(found.Note));
 }
 
 QString Echo(const QString& prefix, const QString& expression) {
@@ -87,8 +33,8 @@ QString Echo(const QString& prefix, const QString& expression) {
 
 }  // namespace
 
-TAnalysisCommands::TAnalysisCommands(TForm1* form, TExpressionEdit* field)
-    : QObject(form), fForm(form), fField(field) {
+TAnalysisCommands::TAnalysisCommands(QWidget* window, TExpressionEdit* field, TCommandLog* log)
+    : QObject(window), fWindow(window), fField(field), fLog(log) {
   setObjectName(QStringLiteral("AnalysisCommands"));
   // Exceptions must not unwind Qt's frames: one that escapes a command ends in the error box, as
   // one that escapes Parse does.
@@ -102,9 +48,9 @@ TAnalysisCommands::TAnalysisCommands(TForm1* form, TExpressionEdit* field)
       try {
         (this->*command)();
       } catch (const std::exception& error) {
-        ShowException(fForm, error.what());
+        ShowException(fWindow, error.what());
       } catch (...) {
-        ShowException(fForm, "Unknown exception");
+        ShowException(fWindow, "Unknown exception");
       }
     });
     fField->addAction(action);
@@ -120,7 +66,7 @@ TAnalysisCommands::TAnalysisCommands(TForm1* form, TExpressionEdit* field)
   fClassify = add("Classify", QStringLiteral("Classify"), QKeySequence(QStringLiteral("Ctrl+Shift+C")),
                   &TAnalysisCommands::Classify);
 
-  fJob = new TBackgroundJob(fForm, fForm->windowTitle());
+  fJob = new TBackgroundJob(fWindow, fWindow->windowTitle());
 
   connect(fField, &TExpressionEdit::ContextMenuOpening, this, &TAnalysisCommands::ExtendMenu);
 }
@@ -140,25 +86,32 @@ void TAnalysisCommands::ExtendMenu(QMenu* menu) {
 }
 
 std::optional<TCompiledExpression> TAnalysisCommands::Check(const QString& text, bool inField) {
-  std::optional<TCompiledExpression> compiled = fForm->Evaluator().Compile(EncodeWindows1252(text));
+  std::optional<TCompiledExpression> compiled = fEvaluator.Compile(EncodeWindows1252(text));
   if (!compiled) {
-    if (inField) fForm->BeginLog(text);
-    fForm->ReportFailure(inField);
+    if (inField) {
+      BeginLog(text);
+      fField->SelectFailure(fEvaluator.ErrorPos());
+    }
+    fLog->AddFailureLines(Text(fEvaluator.ErrorMessage()));
   }
   return compiled;
 }
 
+void TAnalysisCommands::BeginLog(const QString& expression, const QStringList& more, bool clear) {
+  fLog->Begin(Shown(expression), more, clear);
+}
+
 void TAnalysisCommands::Run(const QString& label, const QString& expression, const QStringList& echo,
                             std::function<void(const TAnalysisControl&)> work, TOutcome outcome) {
-  const int logRun = fForm->LogRuns();
+  const int logRun = fLog->Runs();
   fJob->Start(label, std::move(work), [this, expression, echo, outcome = std::move(outcome), logRun] {
     UpdateActions();
     if (fJob->Error()) {
-      ShowException(fForm, *fJob->Error());
+      ShowException(fWindow, *fJob->Error());
     } else {
       // A Parse meanwhile wrote a log of its own: the outcome follows it, under its own echo.
-      if (fForm->LogRuns() != logRun) fForm->BeginLog(expression, echo, false);
-      if (!outcome()) fForm->AddLine(QStringLiteral("Cancelled"));
+      if (fLog->Runs() != logRun) BeginLog(expression, echo, false);
+      if (!outcome()) fLog->AddLine(QStringLiteral("Cancelled"));
     }
     emit AnalysisFinished();
   });
@@ -171,13 +124,11 @@ void TAnalysisCommands::TruthTable() {
   if (!compiled) return;
   auto table = std::make_shared<const TTruthTableRows>(*compiled);
   if (!table->Fits()) {
-    fForm->BeginLog(expression);
-    fForm->AddFailureLines(QStringLiteral("Too many variables for a truth table: %1 (at most %2)")
-                               .arg(table->Columns().size())
-                               .arg(TTruthTableRows::kMaxVariables));
+    BeginLog(expression);
+    fLog->AddFailureLines(Text(table->Note()));
     return;
   }
-  auto* window = new TTruthTableWindow(fForm, expression, std::move(table));
+  auto* window = new TTruthTableWindow(fWindow, expression, std::move(table));
   window->show();
 }
 
@@ -186,7 +137,7 @@ void TAnalysisCommands::Simplify() {
   const QString expression = fField->text();
   std::optional<TCompiledExpression> compiled = Check(expression, true);
   if (!compiled) return;
-  fForm->BeginLog(expression);
+  BeginLog(expression);
   auto sum = std::make_shared<TMinimalForm>();
   auto product = std::make_shared<TMinimalForm>();
   Run(
@@ -197,17 +148,17 @@ void TAnalysisCommands::Simplify() {
         if (sum->Status == TAnalysisStatus::CANCELLED) return;
         *product = analyser.MinimiseProductOfSums(compiled, {}, control);
       },
-      [form = fForm, sum, product] {
+      [log = fLog, sum, product] {
         if (sum->Status == TAnalysisStatus::CANCELLED || product->Status == TAnalysisStatus::CANCELLED)
           return false;
         // Too many variables for either form: the reason, once, as a failure.
         for (const TMinimalForm* refused : {sum.get(), product.get()}) {
           if (refused->Status == TAnalysisStatus::DONE) continue;
-          form->AddFailureLines(Text(refused->Note));
+          log->AddFailureLines(Text(refused->Note));
           return true;
         }
-        WriteMinimalForm(*form, false, *sum);
-        WriteMinimalForm(*form, true, *product);
+        WriteMinimalForm(*log, false, *sum);
+        WriteMinimalForm(*log, true, *product);
         return true;
       });
 }
@@ -219,23 +170,16 @@ void TAnalysisCommands::CompareWith() {
   std::optional<TCompiledExpression> left = Check(expression, true);
   if (!left) return;
 
-  QInputDialog dialog(fForm);
+  TExpressionDialog dialog(fWindow, QStringLiteral("Compare With"),
+                           QStringLiteral("Expression to compare with:"),
+                           fCompareText.isEmpty() ? expression : fCompareText, fField->font());
   dialog.setObjectName(QStringLiteral("CompareDialog"));
-  dialog.setWindowTitle(QStringLiteral("Compare With"));
-  dialog.setLabelText(QStringLiteral("Expression to compare with:"));
-  dialog.setTextValue(fCompareText.isEmpty() ? expression : fCompareText);
-  if (auto* field = dialog.findChild<QLineEdit*>()) {
-    // The dialog's field stops at 32767 characters by default; the expression field does not.
-    field->setMaxLength(std::numeric_limits<int>::max());
-    field->setFont(fField->font());
-    field->selectAll();
-  }
   if (dialog.exec() != QDialog::Accepted) return;
-  const QString other = dialog.textValue();
+  const QString other = dialog.Text();
   fCompareText = other;
 
-  const QStringList echo = {Echo(QStringLiteral("Comparing with :"), other)};
-  fForm->BeginLog(expression, echo);
+  const QStringList echo = {Echo(QStringLiteral("Comparing with :"), Shown(other))};
+  BeginLog(expression, echo);
   std::optional<TCompiledExpression> right = Check(other, false);
   if (!right) return;
   auto found = std::make_shared<TEquivalence>();
@@ -244,9 +188,9 @@ void TAnalysisCommands::CompareWith() {
       [left = std::move(*left), right = std::move(*right), found](const TAnalysisControl& control) {
         *found = TBooleanAnalyser().CheckEquivalence(left, right, {}, control);
       },
-      [form = fForm, found] {
+      [log = fLog, found] {
         if (found->Status == TAnalysisStatus::CANCELLED) return false;
-        form->AddLine(EquivalenceLine(*found));
+        log->AddLine(Text(EquivalenceText(*found, "the expression", "the other")));
         return true;
       });
 }
@@ -256,16 +200,16 @@ void TAnalysisCommands::Classify() {
   const QString expression = fField->text();
   std::optional<TCompiledExpression> compiled = Check(expression, true);
   if (!compiled) return;
-  fForm->BeginLog(expression);
+  BeginLog(expression);
   auto found = std::make_shared<TClassification>();
   Run(
       QStringLiteral("Classifying..."), expression, {},
       [compiled = std::move(*compiled), found](const TAnalysisControl& control) {
         *found = TBooleanAnalyser().Classify(compiled, {}, control);
       },
-      [form = fForm, found] {
+      [log = fLog, found] {
         if (found->Status == TAnalysisStatus::CANCELLED) return false;
-        form->AddLine(ClassificationLine(*found));
+        log->AddLine(Text(ClassificationText(*found)));
         return true;
       });
 }

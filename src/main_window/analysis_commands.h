@@ -9,16 +9,18 @@
 #include <optional>
 
 #include "analysis.h"
+#include "booleval.h"
 
 class QAction;
 class QMenu;
+class QWidget;
 class TBackgroundJob;
+class TCommandLog;
 class TExpressionEdit;
-class TForm1;
 
-// Adds Truth Table..., Simplify, Compare With... and Classify to the context menu of the form's
-// expression field, after Qt's own entries and a separator, each with a shortcut that works while
-// the field has the focus. No command asks for variable values: variables stay free.
+// Adds Truth Table..., Simplify, Compare With... and Classify to the context menu of an expression
+// field, after Qt's own entries and a separator, each with a shortcut that works while the field
+// has the focus. No command asks for variable values: variables stay free.
 //
 // Each command checks the field's text as Parse does; text that fails gets Parse's failure lines
 // and selection. Simplify, Compare With... and Classify write to the log, beginning with Parse's
@@ -28,8 +30,9 @@ class TAnalysisCommands : public QObject {
   Q_OBJECT
 
  public:
-  // Belongs to form; field is its expression field.
-  TAnalysisCommands(TForm1* form, TExpressionEdit* field);
+  // Belongs to window, which also parents its dialogs and the truth-table windows; takes its
+  // expressions from field and writes to log. Both must outlive it.
+  TAnalysisCommands(QWidget* window, TExpressionEdit* field, TCommandLog* log);
   // Cancels a running analysis and waits for it to return.
   ~TAnalysisCommands() override;
 
@@ -42,7 +45,7 @@ class TAnalysisCommands : public QObject {
 
   void TruthTable();
   void Simplify();
-  // Asks for the expression to compare with in the standard input dialog.
+  // Asks for the expression to compare with in a TExpressionDialog.
   void CompareWith();
   void Classify();
 
@@ -61,14 +64,19 @@ class TAnalysisCommands : public QObject {
   // (inField) in a new log under its echo line, with the character at fault selected; for another
   // text, below the echo lines already written.
   std::optional<TCompiledExpression> Check(const QString& text, bool inField);
+  // Begins the log of a command on expression as typed, its controls shown as symbols (Shown);
+  // the lines of more are written as they are.
+  void BeginLog(const QString& expression, const QStringList& more = {}, bool clear = true);
   // Runs work in the background behind a dialog that shows label; then writes its outcome, or that
   // it was cancelled.
   void Run(const QString& label, const QString& expression, const QStringList& echo,
            std::function<void(const TAnalysisControl&)> work, TOutcome outcome);
   void UpdateActions();
 
-  TForm1* fForm;
+  QWidget* fWindow;
   TExpressionEdit* fField;
+  TCommandLog* fLog;
+  TBooleanEvaluator fEvaluator;  // checks the expressions; its events stay unassigned
   QAction* fTruthTable = nullptr;
   QAction* fSimplify = nullptr;
   QAction* fCompare = nullptr;

@@ -16,3 +16,8 @@ std::string EncodeWindows1252(QStringView text);
 
 // The characters of bytes, one per byte.
 QString DecodeWindows1252(std::string_view bytes);
+
+// text from outside (typed or pasted) as a line of the log shows it, so that no character of it
+// acts as a control: each character with a stand-in (StandIn: control pictures, U+FFFD, codes in
+// brackets) as that, a lone surrogate as U+FFFD, every other character as itself.
+QString Shown(QStringView text);

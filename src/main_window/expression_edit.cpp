@@ -17,6 +17,11 @@
 #include <QStyleOptionFrame>
 #include <QTextOption>
 #include <algorithm>
+#include <string>
+
+#include "ansi_text.h"
+#include "failure_marks.h"
+#include "windows1252.h"
 
 namespace {
 
@@ -104,6 +109,24 @@ TExpressionEdit::TExpressionEdit(QWidget* parent) : QLineEdit(parent) {
 
 TExpressionEdit::TExpressionEdit(const QString& text, QWidget* parent) : TExpressionEdit(parent) {
   setText(text);
+}
+
+void TExpressionEdit::SelectFailure(std::int32_t errorPos) {
+  // Arriving focus would select the whole text, which the selection below replaces at once;
+  // selecting it anyway lays out the whole text again, which takes long for a long expression.
+  setFocus();
+  const QString all = text();
+  const std::string bytes = EncodeWindows1252(all);
+  const TFailureMarks marks = MarkFailure(bytes, errorPos);
+  if (marks.Focus >= bytes.size()) {
+    deselect();
+    return;
+  }
+  const std::u16string_view units = Utf16(all);
+  const std::size_t start = Utf16IndexOfChar(units, marks.Focus);
+  char32_t code;
+  const std::size_t length = DecodeUtf16(units, start, code);
+  setSelection(static_cast<int>(start), static_cast<int>(length));
 }
 
 // QLineEdit answers an activation of its window by dropping its selection a turn of the event

@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QPoint>
 #include <QTextLayout>
+#include <cstdint>
 
 class QMenu;
 
@@ -22,6 +23,11 @@ class TExpressionEdit : public QLineEdit {
  public:
   explicit TExpressionEdit(QWidget* parent = nullptr);
   TExpressionEdit(const QString& text, QWidget* parent);
+
+  // Shows a failure that the evaluator reported at errorPos for this field's text: takes the focus
+  // and selects the one character that the failure marks (MarkFailure), or nothing when there is
+  // none (the empty text).
+  void SelectFailure(std::int32_t errorPos);
 
  signals:
   // The context menu is about to open with Qt's entries (Paste taking one line); a receiver may

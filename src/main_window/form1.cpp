@@ -7,41 +7,15 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QShowEvent>
-#include <QTextBoundaryFinder>
-#include <QTextOption>
-#include <algorithm>
 #include <exception>
 
 #include "analysis_commands.h"
 #include "ansi_text.h"
+#include "command_log.h"
 #include "exception_display.h"
 #include "expression_edit.h"
-#include "failure_marks.h"
 #include "fonts.h"
 #include "value_prompt.h"
-#include "windows1252.h"
-
-namespace {
-
-// The log wraps long lines at word boundaries, like any text box, but wraps a line anywhere once
-// it holds a run longer than this with no place to break: Qt, wrapping at words, looks for the
-// end of such a run again on every line it lays out, so the time grows with the square of the
-// run (a million brackets took minutes).
-constexpr qsizetype kLongestRunWrappedAtWords = 1000;
-
-// The length of the longest stretch of text with no line break opportunity in it.
-qsizetype LongestUnbreakableRun(const QString& text) {
-  QTextBoundaryFinder finder(QTextBoundaryFinder::Line, text);
-  qsizetype longest = 0;
-  qsizetype previous = 0;
-  for (qsizetype at = finder.toNextBoundary(); at >= 0; at = finder.toNextBoundary()) {
-    longest = std::max(longest, at - previous);
-    previous = at;
-  }
-  return longest;
-}
-
-}  // namespace
 
 TForm1::TForm1(QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
@@ -80,7 +54,8 @@ void TForm1::CreateControls() {
   connect(Button1, &QPushButton::clicked, this, &TForm1::Parse);
   connect(ed_Bstring, &QLineEdit::returnPressed, Button1, &QPushButton::click);
 
-  new TAnalysisCommands(this, ed_Bstring);  // the field's context menu and shortcuts
+  fLog = std::make_unique<TCommandLog>(Memo1);
+  new TAnalysisCommands(this, ed_Bstring, fLog.get());  // the field's context menu and shortcuts
 }
 
 void TForm1::FormCreate(QObject* /*Sender*/) {
@@ -97,46 +72,18 @@ void TForm1::FormDestroy(QObject* /*Sender*/) { fEvaluator.reset(); }
 
 void TForm1::Button1Click(QObject* /*Sender*/) {
   const QString expression = ed_Bstring->text();
-  BeginLog(expression);
+  fLog->Begin(expression);
   bool result = false;
   if (!fEvaluator->Evaluate(EncodeWindows1252(expression), result)) {
     AddLine(QStringLiteral("Evaluation Succeeded."));
     AddLine(QStringLiteral("Return value: ") + DecodeWindows1252(BoolToStr(result)));
     return;
   }
-  ReportFailure();
+  ed_Bstring->SelectFailure(fEvaluator->ErrorPos());
+  fLog->AddFailureLines(DecodeWindows1252(fEvaluator->ErrorMessage()));
 }
 
-void TForm1::AddLine(const QString& Msg) { Memo1->appendPlainText(Msg); }
-
-void TForm1::BeginLog(const QString& expression, const QStringList& more, bool clear) {
-  ++fLogRuns;
-  const QString echo = QStringLiteral("Evaluating :\"") + expression + QLatin1Char('"');
-  qsizetype longestRun = LongestUnbreakableRun(expression);
-  for (const QString& line : more) longestRun = std::max(longestRun, LongestUnbreakableRun(line));
-  if (clear) {
-    Memo1->clear();
-    Memo1->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-  }
-  if (longestRun > kLongestRunWrappedAtWords) Memo1->setWordWrapMode(QTextOption::WrapAnywhere);
-  AddLine(echo);
-  for (const QString& line : more) AddLine(line);
-}
-
-void TForm1::ReportFailure(bool inField) {
-  if (inField) {
-    // Arriving focus would select the whole text, which SelectErrorChar replaces at once; selecting
-    // it anyway lays out the whole text again, which takes long for a long expression.
-    ed_Bstring->setFocus();
-    SelectErrorChar(fEvaluator->ErrorPos());
-  }
-  AddFailureLines(DecodeWindows1252(fEvaluator->ErrorMessage()));
-}
-
-void TForm1::AddFailureLines(const QString& message) {
-  AddLine(QStringLiteral("Evaluation failed with message: "));
-  AddLine(message);
-}
+void TForm1::AddLine(const QString& Msg) { fLog->AddLine(Msg); }
 
 void TForm1::EvaluatorLog(const std::string& Msg) { AddLine(DecodeWindows1252(Msg)); }
 
@@ -192,20 +139,4 @@ void TForm1::FocusInput() {
   if (focusWidget() == ed_Bstring) return;
   ed_Bstring->setFocus();
   ed_Bstring->selectAll();
-}
-
-// Selects the character that the failure at errorPos marks; the empty text has none to select.
-void TForm1::SelectErrorChar(std::int32_t errorPos) {
-  const QString text = ed_Bstring->text();
-  const std::string bytes = EncodeWindows1252(text);
-  const TFailureMarks marks = MarkFailure(bytes, errorPos);
-  if (marks.Focus >= bytes.size()) {
-    ed_Bstring->deselect();
-    return;
-  }
-  const std::u16string_view units = Utf16(text);
-  const std::size_t start = Utf16IndexOfChar(units, marks.Focus);
-  char32_t code;
-  const std::size_t length = DecodeUtf16(units, start, code);
-  ed_Bstring->setSelection(static_cast<int>(start), static_cast<int>(length));
 }

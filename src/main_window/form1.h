@@ -1,13 +1,15 @@
 // The main window: the help text, the expression field with the Parse button, and the log.
 #pragma once
 
-#include <QStringList>
+#include <QString>
 #include <QWidget>
 #include <memory>
 #include <string>
 
 #include "booleval.h"
 #include "ui_form1.h"
+
+class TCommandLog;
 
 // Runs one evaluation per press of Parse and writes the outcome into the log; on a failure it
 // puts the focus into the expression field and selects the character at fault.
@@ -34,16 +36,6 @@ class TForm1 : public QWidget, private Ui::TForm1 {
   void Button1Click(QObject* Sender);
   // Appends Msg to the log as a line of its own.
   void AddLine(const QString& Msg);
-  // Begins the log of a command on expression: clears it (unless not clear), then writes the echo
-  // line and the lines of more.
-  void BeginLog(const QString& expression, const QStringList& more = {}, bool clear = true);
-  // How many logs have been begun.
-  int LogRuns() const { return fLogRuns; }
-  // Reports the evaluator's last failure: puts the focus into the expression field and selects the
-  // character at fault (when the failed text is the field's, inField), then writes the two lines.
-  void ReportFailure(bool inField = true);
-  // Writes the two failure lines for message.
-  void AddFailureLines(const QString& message);
   // The evaluator's OnLog: appends its line to the log.
   void EvaluatorLog(const std::string& Msg);
   // The evaluator's OnGetValue: asks in a modal prompt until the answer is TRUE or FALSE in any
@@ -61,8 +53,7 @@ class TForm1 : public QWidget, private Ui::TForm1 {
   void CreateControls();
   void Parse();
   void FocusInput();
-  void SelectErrorChar(std::int32_t errorPos);
 
+  std::unique_ptr<TCommandLog> fLog;  // writes into Memo1
   std::unique_ptr<TBooleanEvaluator> fEvaluator;
-  int fLogRuns = 0;
 };

@@ -5,11 +5,14 @@
 #include <chrono>
 
 #include "ansi_text.h"
+#include "report.h"
 
 namespace {
 
 using TClock = std::chrono::steady_clock;
 constexpr auto kProgressInterval = std::chrono::milliseconds(50);
+// The words of rows read at once for a filter: 2^16 rows, one pass of the program.
+constexpr std::uint64_t kWordsPerRead = 1024;
 
 // Calls OnProgress at most every kProgressInterval.
 class TProgressReporter {
@@ -48,12 +51,17 @@ std::optional<TRowValues> TRowValues::Read(const TTruthTableRows& table, const T
   values.fWords.resize(words);
   values.fTrueBefore.assign(words + 1, 0);
   TProgressReporter progress(control, "Reading the rows");
-  for (std::uint64_t word = 0; word < words; ++word) {
-    if (control.Cancelled()) return std::nullopt;
-    const std::uint64_t bits = table.Values64(word * 64) & RowsMask(word * 64, values.fRowCount);
-    values.fWords[word] = bits;
-    values.fTrueBefore[word + 1] = values.fTrueBefore[word] + static_cast<std::uint64_t>(std::popcount(bits));
-    progress.Report(word + 1, words);
+  for (std::uint64_t first = 0; first < words; first += kWordsPerRead) {
+    const auto count = static_cast<std::size_t>(std::min(kWordsPerRead, words - first));
+    std::optional<std::vector<std::uint64_t>> read = table.ValueWords(first, count, control);
+    if (!read || control.Cancelled()) return std::nullopt;
+    for (std::size_t k = 0; k < count; ++k) {
+      const std::uint64_t word = first + k;
+      values.fWords[word] = (*read)[k];
+      values.fTrueBefore[word + 1] =
+          values.fTrueBefore[word] + static_cast<std::uint64_t>(std::popcount((*read)[k]));
+    }
+    progress.Report(first + count, words);
   }
   return values;
 }
@@ -98,15 +106,15 @@ bool TValueReader::Value(std::uint64_t tableRow) {
   if (fShown->fValues) return fShown->fValues->Value(tableRow);
   const std::uint64_t firstRow = tableRow - tableRow % 64;
   if (firstRow != fFirstRow) {
-    fValues = fShown->fTable->Values64(firstRow);
+    fValues = fShown->fTable->ValueWords(firstRow / 64, 1)->front();
     fFirstRow = firstRow;
   }
   return (fValues >> (tableRow - firstRow)) & 1;
 }
 
 QString CellText(bool value) {
-  // The evaluator's word for a Boolean, as Parse writes a result; made once, asked for per cell.
-  static const QString words[] = {DecodeWindows1252(BoolToStr(false)), DecodeWindows1252(BoolToStr(true))};
+  // The word of every table output; made once, asked for per cell.
+  static const QString words[] = {QLatin1String(TableWord(false)), QLatin1String(TableWord(true))};
   return words[value ? 1 : 0];
 }
 

@@ -23,7 +23,7 @@ enum class TRowFilter : std::uint8_t {
 // True or False row is found at once.
 class TRowValues {
  public:
-  // Reads every row of table, 64 rows at a time; nothing when control cancels first.
+  // Reads every row of table, many words of 64 rows at a time; nothing when control cancels first.
   static std::optional<TRowValues> Read(const TTruthTableRows& table, const TAnalysisControl& control = {});
 
   std::uint64_t RowCount() const { return fRowCount; }
@@ -67,8 +67,8 @@ class TShownRows {
   std::shared_ptr<const TRowValues> fValues;
 };
 
-// Reads the values of rows of a table, from its row values when read, otherwise 64 rows at a time,
-// keeping the last 64. One reader serves one thread.
+// Reads the values of rows of a table, from its row values when read, otherwise a word of 64 rows
+// at a time, keeping the last word. One reader serves one thread.
 class TValueReader {
  public:
   explicit TValueReader(const TShownRows& shown) : fShown(&shown) {}
@@ -80,7 +80,7 @@ class TValueReader {
   std::uint64_t fValues = 0;
 };
 
-// The text of a cell: "True" or "False", the word Parse writes for a result.
+// The text of a cell: "TRUE" or "FALSE", the word of every table output (TableWord).
 QString CellText(bool value);
 
 // The cells of shown in cells (x columns, y rows), one line per row with the cells separated by

@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QSaveFile>
 #include <QSignalBlocker>
+#include <string_view>
 
 #include "ansi_text.h"
 #include "background_job.h"
@@ -29,6 +30,34 @@ constexpr qint64 kMaxCopiedCells = qint64{1} << 22;
 
 QString RowsText(std::uint64_t rows) {
   return QString::number(rows) + (rows == 1 ? QStringLiteral(" row") : QStringLiteral(" rows"));
+}
+
+// Writes the whole of text to file; false when it cannot, with reason set to why. A write that
+// stops short, as one to a full disk does, gives no reason of its own (Qt says "Unknown error"),
+// so what is left in Qt's buffer is written once more, which fails with the system's reason.
+bool WriteAll(QFileDevice& file, std::string_view text, QString& reason) {
+  const char* data = text.data();
+  auto left = static_cast<qint64>(text.size());
+  while (left > 0) {
+    const qint64 written = file.write(data, left);
+    if (written <= 0) {
+      reason = file.errorString();
+      if (!file.flush()) reason = file.errorString();
+      return false;
+    }
+    data += written;
+    left -= written;
+  }
+  return true;
+}
+
+// Writes out what Qt still holds of file, as WriteAll writes. QSaveFile's commit must not be left
+// to do this: when its own flush fails it still renames the short file into place.
+bool FlushAll(QFileDevice& file, QString& reason) {
+  if (file.flush()) return true;
+  reason = file.errorString();
+  if (!file.flush()) reason = file.errorString();
+  return false;
 }
 
 // The filters in the order of the combo box.
@@ -174,18 +203,17 @@ void TTruthTableWindow::ExportCsv(const QString& fileName) {
           outcome->Error = file.errorString();
           return;
         }
+        QString reason;
         outcome->Status = table->Write(
             TTableFormat::CSV,
-            [&file](std::string_view text) {
-              const auto size = static_cast<qint64>(text.size());
-              return file.write(text.data(), size) == size;
-            },
-            control);
+            [&file, &reason](std::string_view text) { return WriteAll(file, text, reason); }, control);
+        if (outcome->Status == TAnalysisStatus::DONE && !FlushAll(file, reason))
+          outcome->Status = TAnalysisStatus::SINK_FAILED;
         if (outcome->Status == TAnalysisStatus::DONE) {
           if (!file.commit()) outcome->Error = file.errorString();
           return;
         }
-        if (outcome->Status == TAnalysisStatus::SINK_FAILED) outcome->Error = file.errorString();
+        if (outcome->Status == TAnalysisStatus::SINK_FAILED) outcome->Error = reason;
         file.cancelWriting();
       },
       [this, outcome, fileName, shownName] {

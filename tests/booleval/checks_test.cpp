@@ -1,8 +1,8 @@
 // The input checks: which fault is reported, where, and in which words.
 #include <gtest/gtest.h>
 
+#include "booleval_steps.h"
 #include "not_sign.h"
-#include "steps.h"
 
 namespace {
 

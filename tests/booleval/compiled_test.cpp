@@ -6,8 +6,8 @@
 #include <random>
 #include <stdexcept>
 
+#include "booleval_steps.h"
 #include "not_sign.h"
-#include "steps.h"
 
 namespace {
 

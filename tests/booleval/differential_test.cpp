@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "booleval_steps.h"
 #include "not_sign.h"
-#include "steps.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <map>
 #include <stdexcept>
 
+#include "booleval_steps.h"
 #include "not_sign.h"
-#include "steps.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 
 #include <random>
 
+#include "booleval_steps.h"
 #include "not_sign.h"
-#include "steps.h"
 
 namespace {
 

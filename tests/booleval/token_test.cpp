@@ -1,7 +1,7 @@
 // Tokens, token lists and the shared string helpers.
 #include <gtest/gtest.h>
 
-#include "steps.h"
+#include "booleval_steps.h"
 
 namespace {
 

@@ -2,6 +2,7 @@
 // Simplify, Classify and Compare With..., and Parse's failure report for a faulty expression.
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QContextMenuEvent>
 #include <QInputDialog>
 #include <QLineEdit>
@@ -35,6 +36,19 @@ TDialogCatcher::TAnswer Answer(const QString& text) {
     }
     field->selectAll();
     TypeText(field, text);
+    QTest::keyClick(field, Qt::Key_Return);
+  };
+}
+
+// Puts text into a dialog's field as it stands, controls included, and presses Enter.
+TDialogCatcher::TAnswer AnswerVerbatim(const QString& text) {
+  return [text](QDialog* dialog) {
+    auto* field = dialog->findChild<QLineEdit*>();
+    if (!field) {
+      dialog->reject();
+      return;
+    }
+    field->setText(text);
     QTest::keyClick(field, Qt::Key_Return);
   };
 }
@@ -88,6 +102,9 @@ class tst_AnalysisCommands : public QObject {
   void faultyExpressionFailsAsParseFails_data();
   void faultyExpressionFailsAsParseFails();
   void faultyOtherExpressionIsReportedBelowItsEcho();
+  void comparePasteHoldsOneLine();
+  void typedControlsAreShownAsSymbols_data();
+  void typedControlsAreShownAsSymbols();
   void tooManyVariablesForATable();
   void outcomeAfterAParseFollowsItsOwnEcho();
   void cancelStopsAnAnalysis();
@@ -432,6 +449,65 @@ void tst_AnalysisCommands::faultyOtherExpressionIsReportedBelowItsEcho() {
   // The field holds the other expression's neighbour, not the fault: nothing is selected in it.
   QVERIFY(!Field()->hasSelectedText());
   QVERIFY(!Commands()->Busy());
+}
+
+// A paste into the Compare With... dialog comes in as one line, as into the expression field, so
+// it cannot write lines into the log that look like the window's own.
+void tst_AnalysisCommands::comparePasteHoldsOneLine() {
+  QGuiApplication::clipboard()->setText(
+      QStringLiteral("a & b\"\nEvaluation Succeeded.\r\nReturn value: True\u2028"));
+  fDialogs->Then([](QDialog* dialog) {
+    auto* field = dialog->findChild<QLineEdit*>();
+    if (!field) {
+      dialog->reject();
+      return;
+    }
+    field->selectAll();
+    QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
+    QTest::keyClick(field, Qt::Key_Return);
+  });
+  Run(QStringLiteral("a & b"), Commands()->CompareAction());
+
+  const QString held = QStringLiteral("a & b\" Evaluation Succeeded. Return value: True ");
+  TBooleanEvaluator evaluator;
+  QVERIFY(!evaluator.Compile(EncodeWindows1252(held)));
+  QCOMPARE(LogLines(), QStringList({kEcho.arg(QStringLiteral("a & b")), kCompareEcho.arg(held),
+                                    QStringLiteral("Evaluation failed with message: "),
+                                    DecodeWindows1252(evaluator.ErrorMessage())}));
+}
+
+void tst_AnalysisCommands::typedControlsAreShownAsSymbols_data() {
+  QTest::addColumn<QString>("typed");
+  QTest::addColumn<QString>("shown");
+  QTest::newRow("tab") << QStringLiteral("a\tb") << QStringLiteral(u"a\u2409b");
+  QTest::newRow("escape sequence") << QStringLiteral("a \x1b[2J b") << QStringLiteral(u"a \u241B[2J b");
+  QTest::newRow("vertical tab, form feed") << QStringLiteral("a\v\fb") << QStringLiteral(u"a\u240B\u240Cb");
+  QTest::newRow("DEL") << QStringLiteral("a\x7f") << QStringLiteral(u"a\u2421");
+  QTest::newRow("C1 control") << QStringLiteral(u"a\u0085b") << QStringLiteral(u"a\uFFFDb");
+  QTest::newRow("right-to-left override")
+      << QStringLiteral(u"a\u202Eb ^ c") << QStringLiteral(u"a<U+202E>b ^ c");
+  QTest::newRow("first strong isolate") << QStringLiteral(u"\u2068a") << QStringLiteral("<U+2068>a");
+  QTest::newRow("nothing to show") << QStringLiteral(u"\u00ACa & b\U0001F600")
+                                   << QStringLiteral(u"\u00ACa & b\U0001F600");
+}
+
+// The echo lines that the commands write from typed text show its control characters as symbols,
+// as tarnivel-cli shows them; Parse's echo line keeps the text as typed.
+void tst_AnalysisCommands::typedControlsAreShownAsSymbols() {
+  QFETCH(QString, typed);
+  QFETCH(QString, shown);
+
+  Field()->setText(typed);
+  Commands()->ClassifyAction()->trigger();
+  QCOMPARE(LogLines().value(0), kEcho.arg(shown));
+
+  fDialogs->Then(AnswerVerbatim(typed));
+  Run(QStringLiteral("a"), Commands()->CompareAction());
+  QCOMPARE(LogLines().mid(0, 2), QStringList({kEcho.arg(QStringLiteral("a")), kCompareEcho.arg(shown)}));
+
+  Field()->setText(typed);
+  QTest::keyClick(Field(), Qt::Key_Return);
+  QCOMPARE(LogLines().value(0), kEcho.arg(typed));
 }
 
 void tst_AnalysisCommands::tooManyVariablesForATable() {

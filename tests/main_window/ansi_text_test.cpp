@@ -13,6 +13,8 @@ class tst_AnsiText : public QObject {
   void encode();
   void standInIsRejectedWhereItStands();
   void everyByteSurvivesTheRoundTrip();
+  void shown_data();
+  void shown();
 };
 
 void tst_AnsiText::encode_data() {
@@ -76,6 +78,30 @@ void tst_AnsiText::everyByteSurvivesTheRoundTrip() {
   }
   QCOMPARE(DecodeWindows1252("\xAC"), QStringLiteral(u"\u00AC"));
   QCOMPARE(DecodeWindows1252("\x80\x9F"), QStringLiteral(u"\u20AC\u0178"));
+}
+
+void tst_AnsiText::shown_data() {
+  QTest::addColumn<QString>("text");
+  QTest::addColumn<QString>("shown");
+  QTest::newRow("nothing to stand in for") << QStringLiteral(u"\u00ACa & b \u20AC\u00A0\u202F\u2065")
+                                           << QStringLiteral(u"\u00ACa & b \u20AC\u00A0\u202F\u2065");
+  QTest::newRow("first and last C0 control")
+      << QStringLiteral(u"\u0000\u001F") << QStringLiteral(u"\u2400\u241F");
+  QTest::newRow("first and last C1 control")
+      << QStringLiteral(u"\u0080\u009F") << QStringLiteral(u"\uFFFD\uFFFD");
+  QTest::newRow("bidirectional controls")
+      << QStringLiteral(u"\u202A\u2069") << QStringLiteral("<U+202A><U+2069>");
+  QTest::newRow("surrogate pair") << QStringLiteral(u"a\U0001F600") << QStringLiteral(u"a\U0001F600");
+  QTest::newRow("lone surrogates") << QString(QChar(0xD83D)) + QLatin1Char('a') + QChar(0xDE00)
+                                   << QStringLiteral(u"\uFFFDa\uFFFD");
+  QTest::newRow("U+FFFD itself") << QStringLiteral(u"\uFFFD\t") << QStringLiteral(u"\uFFFD\u2409");
+}
+
+// Typed text as the analysis commands write it into the log.
+void tst_AnsiText::shown() {
+  QFETCH(QString, text);
+  QFETCH(QString, shown);
+  QCOMPARE(Shown(text), shown);
 }
 
 QTEST_GUILESS_MAIN(tst_AnsiText)

@@ -13,7 +13,12 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <cerrno>
+#include <csignal>
+#include <cstring>
 #include <memory>
+
+#include <sys/resource.h>  // setrlimit (POSIX)
 
 #include "analysis_commands.h"
 #include "ansi_text.h"
@@ -31,10 +36,10 @@ const QString kThreeVariables = QStringLiteral(u"c & (b ^ \u00ACa)");
 
 // Every row of kThreeVariables: C, B, A, then the value.
 const QStringList kThreeVariableRows = {
-    QStringLiteral("False False False False"), QStringLiteral("False False True False"),
-    QStringLiteral("False True False False"),  QStringLiteral("False True True False"),
-    QStringLiteral("True False False True"),   QStringLiteral("True False True False"),
-    QStringLiteral("True True False True"),    QStringLiteral("True True True True"),
+    QStringLiteral("FALSE FALSE FALSE FALSE"), QStringLiteral("FALSE FALSE TRUE FALSE"),
+    QStringLiteral("FALSE TRUE FALSE FALSE"),  QStringLiteral("FALSE TRUE TRUE FALSE"),
+    QStringLiteral("TRUE FALSE FALSE TRUE"),   QStringLiteral("TRUE FALSE TRUE FALSE"),
+    QStringLiteral("TRUE TRUE FALSE TRUE"),    QStringLiteral("TRUE TRUE TRUE TRUE"),
 };
 
 // The shown rows of model, each as its cells separated by blanks, after its number in the table.
@@ -64,6 +69,39 @@ QString TwentyFourVariables() {
   for (char name = 'a'; name <= 'x'; ++name) names << QString(QLatin1Char(name));
   return names.join(QStringLiteral(" & "));
 }
+
+// The 16 variables A to P joined by AND: a CSV file of megabytes.
+QString SixteenVariables() {
+  QStringList names;
+  for (char name = 'a'; name <= 'p'; ++name) names << QString(QLatin1Char(name));
+  return names.join(QStringLiteral(" & "));
+}
+
+// While it lives, this process writes no file past bytes: a write that would fails with EFBIG, as
+// one to a full disk fails with ENOSPC, and needs no privileges to arrange.
+class TFileSizeLimit {
+ public:
+  explicit TFileSizeLimit(rlim_t bytes) {
+    getrlimit(RLIMIT_FSIZE, &fOld);
+    fOldSignal = std::signal(SIGXFSZ, SIG_IGN);  // else the signal ends the process
+    rlimit limit = fOld;
+    limit.rlim_cur = bytes;
+    fSet = setrlimit(RLIMIT_FSIZE, &limit) == 0;
+  }
+  ~TFileSizeLimit() {
+    setrlimit(RLIMIT_FSIZE, &fOld);
+    std::signal(SIGXFSZ, fOldSignal);
+  }
+  TFileSizeLimit(const TFileSizeLimit&) = delete;
+  TFileSizeLimit& operator=(const TFileSizeLimit&) = delete;
+
+  bool Set() const { return fSet; }
+
+ private:
+  rlimit fOld{};
+  void (*fOldSignal)(int) = SIG_DFL;
+  bool fSet = false;
+};
 
 // Answers the export's file dialog with fileName.
 TDialogCatcher::TAnswer SaveAs(const QString& fileName) {
@@ -95,6 +133,8 @@ class tst_TruthTable : public QObject {
   void exportsCsv();
   void copiesSelectedCellsAsTabSeparatedText();
   void cancelledExportLeavesNoFile();
+  void failedExportSaysWhy_data();
+  void failedExportSaysWhy();
 
  private:
   // Types expression into the main window's field and opens its table by the shortcut.
@@ -188,6 +228,8 @@ void tst_TruthTable::filtersFindEveryRowOfTheirValue_data() {
   QTest::newRow("2 words of rows") << QStringLiteral(u"a ^ b & c ^ \u00ACd & e ^ f & \u00ACg");
   QTest::newRow("256 rows, few True") << "a & b & c & (d ^ e ^ f) & g ^ h & a & b & c & d & e";
   QTest::newRow("1024 rows, most True") << QStringLiteral(u"a ^ b ^ c ^ d ^ \u00ACe ^ f & g & h & i & j");
+  QTest::newRow("2^17 rows, read in two parts")
+      << QStringLiteral(u"a & b ^ c & \u00ACd ^ e & f & g ^ h ^ \u00ACi & j ^ k & l & m & n ^ o & (p ^ q)");
 }
 
 // Row by row against the evaluator's own compiled form: the True rows and the False rows together
@@ -268,13 +310,13 @@ void tst_TruthTable::copiesSelectedCellsAsTabSeparatedText() {
   QGuiApplication::clipboard()->clear();
   QTest::keyClick(view, Qt::Key_C, Qt::ControlModifier);
   QTRY_COMPARE(QGuiApplication::clipboard()->text(),
-               QStringLiteral("False\tFalse\tTrue\nTrue\tFalse\tTrue\n"));
+               QStringLiteral("FALSE\tFALSE\tTRUE\nTRUE\tFALSE\tTRUE\n"));
 
   // Select All takes the whole of what is shown.
   QTest::keyClick(view, Qt::Key_A, Qt::ControlModifier);
   QTest::keyClick(view, Qt::Key_C, Qt::ControlModifier);
   QTRY_COMPARE(QGuiApplication::clipboard()->text(),
-               QStringLiteral("True\tFalse\tFalse\tTrue\nTrue\tTrue\tFalse\tTrue\nTrue\tTrue\tTrue\tTrue\n"));
+               QStringLiteral("TRUE\tFALSE\tFALSE\tTRUE\nTRUE\tTRUE\tFALSE\tTRUE\nTRUE\tTRUE\tTRUE\tTRUE\n"));
 }
 
 // Cancel in the progress dialog stops an export of 2^24 rows: no file, no temporary file, and the
@@ -301,11 +343,53 @@ void tst_TruthTable::cancelledExportLeavesNoFile() {
   QVERIFY(window->findChild<QPushButton*>(QStringLiteral("ExportCsv"))->isEnabled());
   QVERIFY(window->findChild<QComboBox*>(QStringLiteral("Filter"))->isEnabled());
   const TTruthTableModel& model = *window->Model();
-  QCOMPARE(model.data(model.index((1 << 24) - 1, 24)).toString(), QStringLiteral("True"));
-  QCOMPARE(model.data(model.index((1 << 24) - 2, 24)).toString(), QStringLiteral("False"));
+  QCOMPARE(model.data(model.index((1 << 24) - 1, 24)).toString(), QStringLiteral("TRUE"));
+  QCOMPARE(model.data(model.index((1 << 24) - 2, 24)).toString(), QStringLiteral("FALSE"));
   Field()->setText(QStringLiteral("false"));
   QTest::keyClick(Field(), Qt::Key_Return);
   QCOMPARE(LogLines().last(), QStringLiteral("Return value: False"));
+}
+
+void tst_TruthTable::failedExportSaysWhy_data() {
+  QTest::addColumn<QString>("expression");
+  // Qt holds the small file in its buffer until the commit; the large one fails part-way.
+  QTest::newRow("at the commit") << kThreeVariables;
+  QTest::newRow("part-way") << SixteenVariables();
+}
+
+// A write that fails, as on a full disk, keeps the old file, leaves nothing behind, and the message
+// gives the system's reason.
+void tst_TruthTable::failedExportSaysWhy() {
+  QFETCH(QString, expression);
+  QTemporaryDir directory;
+  QVERIFY(directory.isValid());
+  const QString fileName = directory.filePath(QStringLiteral("table.csv"));
+  {
+    QFile old(fileName);
+    QVERIFY(old.open(QIODevice::WriteOnly));
+    QCOMPARE(old.write("old\n"), qint64(4));
+  }
+  TTruthTableWindow* window = Open(expression);
+  QVERIFY(window);
+
+  fDialogs->Then(TDialogCatcher::Press(Qt::Key_Return));
+  {
+    const TFileSizeLimit limit(64);
+    QVERIFY(limit.Set());
+    window->ExportCsv(fileName);
+    QTRY_VERIFY_WITH_TIMEOUT(!window->Busy(), 30000);
+  }
+
+  QCOMPARE(fDialogs->Shown().size(), std::size_t(1));
+  QCOMPARE(fDialogs->Shown()[0].className, QStringLiteral("QMessageBox"));
+  QCOMPARE(fDialogs->Shown()[0].text, QStringLiteral("Cannot write ") + fileName + QStringLiteral(": ") +
+                                          QString::fromLocal8Bit(std::strerror(EFBIG)));
+  QCOMPARE(window->findChild<QLabel*>(QStringLiteral("Status"))->text(), QStringLiteral("Export failed"));
+  QFile old(fileName);
+  QVERIFY(old.open(QIODevice::ReadOnly));
+  QCOMPARE(old.readAll(), QByteArray("old\n"));
+  QCOMPARE(QDir(directory.path()).entryList(QDir::Files | QDir::Hidden), QStringList({"table.csv"}));
+  window->close();
 }
 
 QTEST_MAIN(tst_TruthTable)

@@ -1,11 +1,10 @@
-// Variable binding: the compact engine's table of names, and the binding step on token lists.
+// The name table: open addressing by a hash of each name's characters.
+#include "names.h"
+
 #include <algorithm>
 #include <cstring>
-#include <string_view>
-#include <unordered_map>
 
-#include "engine.h"
-#include "steps.h"
+#include "scanner.h"
 
 namespace {
 
@@ -24,15 +23,10 @@ std::size_t HomeSlot(std::uint64_t mix, std::size_t slots) {
 std::size_t NextSlot(std::size_t slot, std::size_t slots) { return slot + 1 == slots ? 0 : slot + 1; }
 std::uint8_t TagOf(std::uint64_t mix) { return static_cast<std::uint8_t>(mix >> 24); }
 
-void Bind(TToken& token, bool value) {
-  token.Value = value ? "TRUE" : "FALSE";
-  token.Kind = TTokenKind::CONST;
-}
-
 }  // namespace
 
-std::size_t ExpectedNames(std::string_view text, const TCheckFacts& facts) {
-  return std::min(facts.VariableTokens, text.size() / 8);
+std::size_t ExpectedNames(std::string_view text, std::size_t variableTokens) {
+  return std::min(variableTokens, text.size() / 8);
 }
 
 TNameTable::TNameTable(std::string_view text, std::size_t expected) : fText(text) {
@@ -94,48 +88,4 @@ bool TNameTable::SameName(std::uint32_t entry, std::size_t offset, std::size_t l
   if (first + length > fText.size()) return false;
   if (std::memcmp(fText.data() + first, fText.data() + offset, length) != 0) return false;
   return first + length == fText.size() || ClassOf(fText[first + length]) != TCharClass::Capital;
-}
-
-// One pass from the left: the first occurrence of a name asks OnGetValue (abort false, value
-// true on entry) and every later occurrence takes the same answer. Fails on an abort, or when a
-// name must be asked while no handler is assigned, at the first occurrence of that name.
-//
-// A failure (or an exception from the handler) leaves the list as if each answer had been
-// written to every occurrence of its name when it was given: later occurrences of names asked
-// before the failure are bound, everything else is untouched.
-bool TSteppedEvaluator::ResolveVariables(TTokenList& list) {
-  // Keys view the tokens' Text, which binding never changes and the list never reallocates here.
-  std::unordered_map<std::string_view, bool> answers;
-  auto bindAnsweredFrom = [&](std::size_t first) {
-    for (std::size_t j = first; j < list.size(); ++j) {
-      if (list[j].Kind != TTokenKind::VAR) continue;
-      const auto found = answers.find(list[j].Text);
-      if (found != answers.end()) Bind(list[j], found->second);
-    }
-  };
-
-  for (std::size_t i = 0; i < list.size(); ++i) {
-    TToken& token = list[i];
-    if (token.Kind != TTokenKind::VAR) continue;
-    const auto known = answers.find(token.Text);
-    if (known != answers.end()) {
-      Bind(token, known->second);
-      continue;
-    }
-    bool value = true;
-    std::optional<TFailure> fault;
-    try {
-      fault = AskValue(OnGetValue, token.Text, token.Position, value);
-    } catch (...) {
-      bindAnsweredFrom(i + 1);
-      throw;
-    }
-    if (fault) {
-      bindAnsweredFrom(i + 1);
-      return FailWith(std::move(*fault));
-    }
-    answers.emplace(token.Text, value);
-    Bind(token, value);
-  }
-  return false;
 }

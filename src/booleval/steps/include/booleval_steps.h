@@ -1,7 +1,8 @@
 // The evaluation step by step on token lists: the operations on tokens, the six steps of the
 // pipeline and the reduction engine's vocabulary. Evaluate does not run them; they are the literal
 // reading of the evaluator against which its compact engine is tested, and what a dump or a direct
-// call asks for.
+// call asks for. The library links the evaluator and shares its rules (the failures, the
+// scanner, the syntax and the precedence), so that each rule is written once.
 #pragma once
 
 #include <cstdint>
@@ -16,6 +17,7 @@ struct TFailure;
 std::int32_t LastIndex(const TTokenList& list);
 
 // The display name of a kind ("BO" ... "PREFIXOP"); the empty string for a value outside the six.
+// The evaluator defines it (and TokenToStr), as DumpTokens writes the same lines.
 std::string KindName(TTokenKind kind);
 
 // The one-line diagnostic form: "Text", "Value", Position, Length, KIND.

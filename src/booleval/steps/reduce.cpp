@@ -18,8 +18,10 @@
 #include <utility>
 #include <vector>
 
-#include "engine.h"
-#include "steps.h"
+#include "booleval_steps.h"
+#include "grammar.h"
+#include "parser.h"
+#include "scanner.h"
 
 namespace {
 

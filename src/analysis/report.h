@@ -1,0 +1,32 @@
+// The sentences that report the analyses' results, written once for every front end: the class of
+// an expression, an equivalence with its witness, a minimal form with whether it is proven, the
+// limit of a truth table, and the word of a table's cells. Text is std::string of Windows-1252
+// bytes, as the evaluator's ErrorMessage() gives it.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+#include "analysis.h"
+
+// "TRUE" or "FALSE": the word of a truth table's cells in every format, the language's own
+// spelling of the constants.
+std::string_view TableWord(bool value);
+
+// "Satisfiable: True in 5 of 8 rows; True when A=TRUE; False when A=FALSE", "Tautology: True in all
+// 8 rows", or, when the rows were not counted, "Satisfiable: True when ...; False when ..." and
+// "Contradiction: False under every assignment". The witnesses name the variables not fixed.
+std::string ClassificationText(const TClassification& found);
+
+// "Equivalent", or "Not equivalent: <left> is True and <right> is False when A=TRUE B=FALSE", with
+// left and right naming the two expressions; the witness names the variables not fixed.
+std::string EquivalenceText(const TEquivalence& found, std::string_view left, std::string_view right);
+
+// "Minimal sum of products: A ^ C" when proven minimal, otherwise "Sum of products, not proven
+// minimal: ..."; the product of sums alike. The reason it is not proven is the form's Note.
+std::string MinimalFormText(const TMinimalForm& form, bool productOfSums);
+
+// "Too many variables for a truth table: 25 (at most 24)": why a table over columns free
+// variables cannot be read.
+std::string TableLimitText(std::size_t columns);

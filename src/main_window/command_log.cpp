@@ -1,0 +1,51 @@
+#include "command_log.h"
+
+#include <QPlainTextEdit>
+#include <QTextBoundaryFinder>
+#include <QTextOption>
+#include <algorithm>
+
+namespace {
+
+// The log wraps long lines at word boundaries, like any text box, but wraps a line anywhere once
+// it holds a run longer than this with no place to break: Qt, wrapping at words, looks for the
+// end of such a run again on every line it lays out, so the time grows with the square of the
+// run (a million brackets took minutes).
+constexpr qsizetype kLongestRunWrappedAtWords = 1000;
+
+// The length of the longest stretch of text with no line break opportunity in it.
+qsizetype LongestUnbreakableRun(const QString& text) {
+  QTextBoundaryFinder finder(QTextBoundaryFinder::Line, text);
+  qsizetype longest = 0;
+  qsizetype previous = 0;
+  for (qsizetype at = finder.toNextBoundary(); at >= 0; at = finder.toNextBoundary()) {
+    longest = std::max(longest, at - previous);
+    previous = at;
+  }
+  return longest;
+}
+
+}  // namespace
+
+TCommandLog::TCommandLog(QPlainTextEdit* memo) : fMemo(memo) {}
+
+void TCommandLog::Begin(const QString& expression, const QStringList& more, bool clear) {
+  ++fRuns;
+  const QString echo = QStringLiteral("Evaluating :\"") + expression + QLatin1Char('"');
+  qsizetype longestRun = LongestUnbreakableRun(expression);
+  for (const QString& line : more) longestRun = std::max(longestRun, LongestUnbreakableRun(line));
+  if (clear) {
+    fMemo->clear();
+    fMemo->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+  }
+  if (longestRun > kLongestRunWrappedAtWords) fMemo->setWordWrapMode(QTextOption::WrapAnywhere);
+  AddLine(echo);
+  for (const QString& line : more) AddLine(line);
+}
+
+void TCommandLog::AddLine(const QString& line) { fMemo->appendPlainText(line); }
+
+void TCommandLog::AddFailureLines(const QString& message) {
+  AddLine(QStringLiteral("Evaluation failed with message: "));
+  AddLine(message);
+}
