@@ -1,13 +1,10 @@
 // tarnivel-cli's analyses, each one call of the analysis library and the sentences of its report.
 #include "analysis_modes.h"
 
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
 
 #include "analysis.h"
 #include "report.h"
-#include "shown_text.h"
 #include "windows1252.h"
 
 namespace {
