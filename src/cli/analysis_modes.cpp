@@ -1,13 +1,10 @@
 // tarnivel-cli's analyses, each one call of the analysis library and the sentences of its report.
 #include "analysis_modes.h"
 
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
 
 #include "analysis.h"
 #include "report.h"
-#include "shown_text.h"
 #include "windows1252.h"
 
 namespace {
@@ -89,29 +86,6 @@ int Classify(const TCliOptions& options, const TCliStreams& streams, TCliReporte
                                                         : kExitSatisfiable;
 }
 
-// The whole of a file, or of In for "-".
-bool ReadAll(const std::string& path, const TCliStreams& streams, std::string& text, std::string& error) {
-  std::FILE* file = path == "-" ? streams.In : std::fopen(path.c_str(), "rb");
-  if (file == nullptr) {
-    error = "cannot read '" + Shown(path) + "': " + std::strerror(errno);
-    return false;
-  }
-  char buffer[65536];
-  std::size_t got;
-  while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0) text.append(buffer, got);
-  const bool failed = std::ferror(file) != 0;
-  const int code = errno;
-  if (file != streams.In) std::fclose(file);
-  if (failed) {
-    error = "cannot read '" + Shown(path) + "': " + std::strerror(code);
-    return false;
-  }
-  if (text.compare(0, 3, "\xEF\xBB\xBF") == 0) text.erase(0, 3);
-  if (!text.empty() && text.back() == '\n') text.pop_back();
-  if (!text.empty() && text.back() == '\r') text.pop_back();
-  return true;
-}
-
 }  // namespace
 
 bool IsAnalysis(const TCliOptions& options) {
@@ -123,18 +97,4 @@ int RunAnalysis(const TCliOptions& options, const TCliStreams& streams, TCliRepo
   if (options.Other) return Equivalence(options, reporter);
   if (options.Simplify || options.Cnf) return Minimise(options, streams, reporter);
   return Table(options, streams, reporter);
-}
-
-bool ReadExpressionFiles(TCliOptions& options, const TCliStreams& streams, std::string& error) {
-  std::string text;
-  if (options.File) {
-    if (!ReadAll(*options.File, streams, text, error)) return false;
-    options.Expression = std::move(text);
-  }
-  text.clear();
-  if (options.OtherFile) {
-    if (!ReadAll(*options.OtherFile, streams, text, error)) return false;
-    options.Other = std::move(text);
-  }
-  return true;
 }

@@ -1,5 +1,5 @@
 // tarnivel-cli's analyses: --table, --classify, --equiv, --simplify and --cnf, on the analysis
-// library; and reading EXPRESSION and OTHER from files.
+// library.
 #pragma once
 
 #include <optional>
@@ -29,8 +29,3 @@ bool IsAnalysis(const TCliOptions& options);
 
 // Runs the analysis the options ask for and gives the exit status.
 int RunAnalysis(const TCliOptions& options, const TCliStreams& streams, TCliReporter& reporter);
-
-// Reads --file into options.Expression and --equiv-file into options.Other: UTF-8, "-" for In, a
-// byte order mark at the start and one line end (LF or CR LF) at the end dropped. Returns false,
-// with error saying which file and why, when one cannot be read.
-bool ReadExpressionFiles(TCliOptions& options, const TCliStreams& streams, std::string& error);

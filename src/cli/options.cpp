@@ -229,11 +229,13 @@ A variable without a --set value is asked for: on a terminal with a prompt,
 where Enter alone means FALSE, any other answer than TRUE or FALSE asks again
 and end of input (Ctrl-D) cancels; otherwise one answer per line of standard
 input, without prompts, where an answer other than TRUE, FALSE or an empty
-line fails the evaluation.
+line fails the evaluation, as does one longer than 4096 bytes.
 
 Without EXPRESSION, or with -, read one expression per line of standard input
-(a line may end in CR LF), report each, and end with a count. Variables take
-their values from --set only; a variable without one fails its line.
+(a line ends in LF or CR LF), report each, and end with a count. Variables take
+their values from --set only; a variable without one fails its line. A line
+longer than 2147483647 bytes, the most the evaluator takes, fails and ends the
+input.
 A UTF-8 byte-order mark at the start of standard input is skipped.
 
 Text from the input is shown with control characters as symbols (a tab as ␉)
@@ -249,7 +251,9 @@ Options:
   -s, --set NAME=VALUE  give variable NAME the value TRUE or FALSE (both in any
                         letter case); repeatable, the last value for a name wins
   -f, --file FILE       read EXPRESSION from FILE (UTF-8; - for standard
-                        input); one line end at the end of the file is dropped
+                        input), a file of any size up to 2147483647 bytes
+                        (a longer one fails); one line end (LF or CR LF) at
+                        the end of the file is dropped
   -t, --table           print the truth table of EXPRESSION over its variables
                         without a --set value, in order of first occurrence,
                         FALSE before TRUE (at most 24 variables)
@@ -282,9 +286,10 @@ Exit status:
   0   True; --classify: a tautology; --equiv: equivalent; --table,
       --simplify, --cnf: printed; batch: every line was evaluated
   1   False; --classify: a contradiction; --equiv: not equivalent
-  2   the evaluation failed: an expression was rejected, a prompt was
-      cancelled, a variable had no value, --table met more than 24 variables,
-      or --simplify or --cnf more than 24; batch: at least one line failed
+  2   the evaluation failed: an expression was rejected or too long, a
+      prompt was cancelled, a variable had no value, --table met more than 24
+      variables, or --simplify or --cnf more than 24; batch: at least one line
+      failed
   3   --classify: satisfiable, True under some assignments and False under
       others
   64  usage error

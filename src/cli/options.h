@@ -35,7 +35,7 @@ struct TCliOptions {
   bool Cnf = false;
   TCliTableFormat Format = TCliTableFormat::TEXT;
   // -f/--file and --equiv-file: where Expression and Other are to be read from ("-": standard
-  // input); ReadExpressionFiles reads them.
+  // input); ReadExpressionFiles (input.h) reads them.
   std::optional<std::string> File;
   std::optional<std::string> OtherFile;
   bool Tokens = false;

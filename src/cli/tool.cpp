@@ -2,18 +2,13 @@
 #include "tool.h"
 
 #include <malloc.h>  // malloc_trim (glibc)
-#include <poll.h>    // poll (POSIX)
-#include <stdio.h>   // getline (POSIX)
 
-#include <algorithm>
 #include <cerrno>
-#include <cstdlib>
 #include <cstring>
 #include <exception>
 #include <memory>
 #include <new>
 #include <optional>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -22,6 +17,7 @@
 #include "analysis_modes.h"
 #include "booleval.h"
 #include "failure_marks.h"
+#include "input.h"
 #include "options.h"
 #include "shown_text.h"
 #include "tarnivel_version.h"
@@ -43,12 +39,6 @@ struct TInput {
 // A line longer than this is exceptional: the memory it took is given back once it is done.
 constexpr std::size_t kLongLine = std::size_t{1} << 20;
 
-// Standard input could not be read; what() is the reason. It ends the run.
-class EReadError : public std::runtime_error {
- public:
-  explicit EReadError(int error) : std::runtime_error(std::strerror(error)) {}
-};
-
 // The message for output that could not be written, with the reason that error names.
 void ReportOutputError(const TCliStreams& streams, int error) {
   std::fprintf(streams.Err, "%s: cannot write the output: %s\n", kProgram.data(), std::strerror(error));
@@ -59,7 +49,6 @@ class TCliTool : public TCliReporter {
   TCliTool(const TCliOptions& options, const TCliStreams& streams) : fOptions(options), fStreams(streams) {
     BindEvaluator();
   }
-  ~TCliTool() { std::free(fLineBuffer); }
   TCliTool(const TCliTool&) = delete;
   TCliTool& operator=(const TCliTool&) = delete;
 
@@ -73,6 +62,17 @@ class TCliTool : public TCliReporter {
       const std::optional<bool> result = EvaluateOne(*fOptions.Expression, 0);
       status = !result ? kExitFailed : *result ? kExitTrue : kExitFalse;
     }
+    return Finish(status);
+  }
+
+  // Refuses the expression that --file or --equiv-file holds, as too long to evaluate.
+  int RefuseTooLong() {
+    Failure(ExpressionTooLong());
+    return Finish(kExitFailed);
+  }
+
+  // The exit status of a run that ended with status, once the output is written.
+  int Finish(int status) {
     if (std::fflush(fStreams.Out) != 0 || std::ferror(fStreams.Out)) {
       ReportOutputError(fStreams, errno);
       return kExitOutput;
@@ -109,48 +109,12 @@ class TCliTool : public TCliReporter {
     };
   }
 
-  // Reads one line without its line end (LF, or CR LF); false at the end of the input. The input
-  // loses one UTF-8 byte-order mark at its start. Raises EReadError when the input cannot be read,
-  // and std::bad_alloc when a line does not fit in memory.
-  bool ReadLine(std::string& line) {
-    line.clear();
-    for (;;) {
-      errno = 0;
-      const ssize_t length = getline(&fLineBuffer, &fLineCapacity, fStreams.In);
-      if (length > 0) line.append(fLineBuffer, static_cast<std::size_t>(length));
-      if (!line.empty() && line.back() == '\n') break;
-      if (std::feof(fStreams.In)) {
-        if (line.empty()) return false;
-        break;  // a last line without a line end
-      }
-      // getline also fails when it cannot get memory for the line, with or without the error flag.
-      const int error = errno;
-      if (error == ENOMEM) throw std::bad_alloc();
-      if (error != EINTR && error != EAGAIN && error != EWOULDBLOCK) throw EReadError(error);
-      // Interrupted, or an empty non-blocking pipe: the line goes on.
-      std::clearerr(fStreams.In);
-      if (error != EINTR) WaitForInput(error);
-    }
-    if (fLineCapacity > kLongLine) {
-      std::free(fLineBuffer);
-      fLineBuffer = nullptr;
-      fLineCapacity = 0;
-    }
-    if (line.back() == '\n') line.pop_back();
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    if (fAtStart && line.starts_with("\xEF\xBB\xBF")) line.erase(0, 3);
+  // Reads one line of the input (input.h), less one UTF-8 byte-order mark at the start of the input.
+  TReadStatus NextLine(std::string& line, std::size_t limit) {
+    const TReadStatus status = ReadLine(fStreams.In, line, limit);
+    if (status == TReadStatus::READ && fAtStart && line.starts_with("\xEF\xBB\xBF")) line.erase(0, 3);
     fAtStart = false;
-    return true;
-  }
-
-  // Waits until standard input, non-blocking and empty, has more to read or has ended; error is
-  // the read's, raised when the input cannot be waited for.
-  void WaitForInput(int error) {
-    pollfd input{fileno(fStreams.In), POLLIN, 0};
-    if (input.fd < 0) throw EReadError(error);
-    while (poll(&input, 1, -1) < 0) {
-      if (errno != EINTR) throw EReadError(errno);
-    }
+    return status;
   }
 
   // Gives back what an exceptionally long line took: the line, and whatever the evaluator kept of
@@ -170,7 +134,7 @@ class TCliTool : public TCliReporter {
   // OnGetValue: the --set value; else, in batch mode, a failure naming the variable; else the
   // answer from the input: TRUE or FALSE (any letter case), or an empty answer, which means FALSE.
   // A terminal asks again until it gets one; from a pipe or a file any other answer fails the
-  // evaluation. The end of the input cancels.
+  // evaluation, and so does one longer than kLongestAnswer. The end of the input cancels.
   void GetValue(const std::string& name, bool& abort, bool& value) {
     if (const auto set = fOptions.Values.find(name); set != fOptions.Values.end()) {
       value = set->second;
@@ -190,23 +154,29 @@ class TCliTool : public TCliReporter {
         std::fputs(prompt.c_str(), fStreams.Err);
         std::fflush(fStreams.Err);
       }
-      if (!ReadLine(answer)) {
+      const TReadStatus read = NextLine(answer, kLongestAnswer);
+      if (read == TReadStatus::ENDED) {
         if (fStreams.InIsTerminal) std::fputc('\n', fStreams.Err);
         abort = true;
         return;
       }
       const std::string word = UpperCase(answer);
-      if (word == "TRUE" || word == "FALSE" || word.empty()) {
+      if (read == TReadStatus::READ && (word == "TRUE" || word == "FALSE" || word.empty())) {
         value = word == "TRUE";
         return;
       }
       // Reading on would give this variable the answer meant for the next.
       if (!fStreams.InIsTerminal) {
+        const std::string variable = "for variable \"" + Windows1252ToUtf8(name) + "\"";
         fAnswerFailure =
-            "Invalid answer \"" + Shown(answer) + "\" for variable \"" + Windows1252ToUtf8(name) + "\"";
+            read == TReadStatus::TOO_LONG
+                ? "Invalid answer longer than " + std::to_string(kLongestAnswer) + " bytes " + variable
+                : "Invalid answer \"" + Shown(answer) + "\" " + variable;
         abort = true;
         return;
       }
+      // The question is asked again once the rest of a line too long to hold is read.
+      if (read == TReadStatus::TOO_LONG) SkipLine(fStreams.In);
     }
   }
 
@@ -274,7 +244,15 @@ class TCliTool : public TCliReporter {
     std::uint64_t trueCount = 0, falseCount = 0, failedCount = 0;
     std::string line;
     int lineNumber = 0;
-    while (ReadLine(line)) {
+    for (;;) {
+      const TReadStatus read = NextLine(line, kLongestExpression);
+      if (read == TReadStatus::ENDED) break;
+      if (read == TReadStatus::TOO_LONG) {
+        // Its end may never come: the batch ends with it.
+        Failure(ExpressionTooLong());
+        ++failedCount;
+        break;
+      }
       const std::optional<bool> result = EvaluateOne(line, ++lineNumber);
       ++(!result ? failedCount : *result ? trueCount : falseCount);
       if (std::ferror(fStreams.Out)) break;
@@ -294,9 +272,7 @@ class TCliTool : public TCliReporter {
   TBooleanEvaluator fEvaluator;
   std::string fUnsetName;                     // the variable that batch mode found without a value
   std::optional<std::string> fAnswerFailure;  // the message for an invalid answer from a pipe or file
-  char* fLineBuffer = nullptr;
-  std::size_t fLineCapacity = 0;
-  bool fAtStart = true;  // nothing read from the input yet
+  bool fAtStart = true;                       // nothing read from the input yet
 };
 
 }  // namespace
@@ -320,12 +296,13 @@ int RunCommandLine(const std::vector<std::string>& args, const TCliStreams& stre
       }
       return 0;
     }
-    if (!ReadExpressionFiles(options, streams, error)) {
+    const TFilesStatus files = ReadExpressionFiles(options, streams.In, error);
+    if (files == TFilesStatus::UNREADABLE) {
       std::fprintf(streams.Err, "%s: %s\n", kProgram.data(), error.c_str());
       return kExitNoInput;
     }
     TCliTool tool(options, streams);
-    return tool.Run();
+    return files == TFilesStatus::TOO_LONG ? tool.RefuseTooLong() : tool.Run();
   } catch (const EReadError& error) {
     std::fflush(streams.Out);
     std::fprintf(streams.Err, "%s: cannot read standard input: %s\n", kProgram.data(), error.what());

@@ -320,14 +320,15 @@ TEST(CliHostile, AHundredThousandDistinctVariablesAnsweredFromStandardInput) {
   EXPECT_EQ(run.Status, 2);
 }
 
-// An answer of megabytes is an invalid answer like any other, and the answers before it count.
+// An answer of megabytes is an invalid answer, too long to be shown or held, and the answers before
+// it count.
 TEST(CliHostile, LongAnswerLines) {
   const std::string junk(std::size_t{10} << 20, 'x');
   const std::string padded = "TRUE" + std::string(std::size_t{1} << 20, ' ');
   for (const std::string& answer : {junk, padded}) {
     const TRun run = RunCli({"a ^ b & c"}, "\r\ntrue\r\n" + answer + "\r\nTRUE\n");
-    EXPECT_EQ(run.Out,
-              Lines({Echo("a ^ b & c"), kFailed, "Invalid answer \"" + answer + "\" for variable \"C\""}));
+    EXPECT_EQ(run.Out, Lines({Echo("a ^ b & c"), kFailed,
+                              "Invalid answer longer than 4096 bytes for variable \"C\""}));
     EXPECT_EQ(run.Err, Caret("", "a ^ b & c", 8));
     EXPECT_EQ(run.Status, 2);
   }

@@ -1,0 +1,187 @@
+// Reading tarnivel-cli's input with a bound: a line byte by byte from the stream's buffer, so that
+// reading stops where the bound is passed; a file in chunks, after a look at its size.
+#include "input.h"
+
+#include <poll.h>      // poll (POSIX)
+#include <stdio.h>     // flockfile, getc_unlocked (POSIX)
+#include <sys/stat.h>  // fstat (POSIX)
+#include <unistd.h>    // lseek (POSIX)
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <memory>
+#include <new>
+
+#include "shown_text.h"
+
+namespace {
+
+// Holds a stream's lock while it is read byte by byte.
+class TStreamLock {
+ public:
+  explicit TStreamLock(std::FILE* stream) : fStream(stream) { flockfile(stream); }
+  ~TStreamLock() { funlockfile(fStream); }
+  TStreamLock(const TStreamLock&) = delete;
+  TStreamLock& operator=(const TStreamLock&) = delete;
+
+ private:
+  std::FILE* fStream;
+};
+
+// Waits until in, non-blocking and empty, has more to read or has ended; error is the read's,
+// raised when in cannot be waited for.
+void WaitForInput(std::FILE* in, int error) {
+  pollfd input{fileno(in), POLLIN, 0};
+  if (input.fd < 0) throw EReadError(error);
+  while (poll(&input, 1, -1) < 0) {
+    if (errno != EINTR) throw EReadError(errno);
+  }
+}
+
+// After a read of in stopped short of the end (errno is the read's): clears the error and returns
+// once there is more to read when the read was interrupted or found a non-blocking input empty;
+// else raises the error.
+void ResumeAfterShortRead(std::FILE* in) {
+  const int error = errno;
+  // The stream's buffer is allocated at the first read.
+  if (error == ENOMEM) throw std::bad_alloc();
+  if (error != EINTR && error != EAGAIN && error != EWOULDBLOCK) throw EReadError(error);
+  std::clearerr(in);
+  if (error != EINTR) WaitForInput(in, error);
+}
+
+TReadStatus TooLong(std::string& text) {
+  std::string().swap(text);
+  return TReadStatus::TOO_LONG;
+}
+
+// The file at path, or in for "-", with its byte order mark and its line end dropped.
+TFilesStatus ReadExpressionFile(const std::string& path, std::FILE* in, std::string& text,
+                                std::string& error) {
+  TReadStatus status;
+  if (path == "-") {
+    status = ReadAll(in, text, kLongestExpression);
+  } else {
+    const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"), std::fclose);
+    if (file == nullptr) {
+      error = "cannot read '" + Shown(path) + "': " + std::strerror(errno);
+      return TFilesStatus::UNREADABLE;
+    }
+    try {
+      status = ReadAll(file.get(), text, kLongestExpression);
+    } catch (const EReadError& readError) {
+      error = "cannot read '" + Shown(path) + "': " + readError.what();
+      return TFilesStatus::UNREADABLE;
+    }
+  }
+  if (status == TReadStatus::TOO_LONG) return TFilesStatus::TOO_LONG;
+  if (text.starts_with("\xEF\xBB\xBF")) text.erase(0, 3);
+  if (text.ends_with('\n')) {
+    text.pop_back();
+    if (text.ends_with('\r')) text.pop_back();
+  }
+  return TFilesStatus::READ;
+}
+
+}  // namespace
+
+EReadError::EReadError(int error) : std::runtime_error(std::strerror(error)) {}
+
+std::string ExpressionTooLong() {
+  return "Expression longer than " + std::to_string(kLongestExpression) + " bytes";
+}
+
+TReadStatus ReadLine(std::FILE* in, std::string& line, std::size_t limit) {
+  line.clear();
+  // Bytes gather in a chunk and join the line a chunk at a time. The line may hold one byte past
+  // limit, which is the CR of a CR LF or else too much.
+  char chunk[4096];
+  std::size_t held = 0;
+  char last = 0;
+  bool readAny = false, endsInLf = false;
+  {
+    const TStreamLock lock(in);
+    for (;;) {
+      errno = 0;
+      const int c = getc_unlocked(in);
+      if (c == EOF) {
+        if (std::feof(in)) break;
+        ResumeAfterShortRead(in);
+        continue;
+      }
+      readAny = true;
+      if (line.size() + held > limit && !(c == '\n' && last == '\r')) {
+        // The byte that tells is left to be read, a line end too.
+        ungetc(c, in);
+        return TooLong(line);
+      }
+      if (c == '\n') {
+        endsInLf = true;
+        break;
+      }
+      last = chunk[held++] = static_cast<char>(c);
+      if (held == sizeof chunk) {
+        line.append(chunk, held);
+        held = 0;
+      }
+    }
+  }
+  line.append(chunk, held);
+  if (!readAny) return TReadStatus::ENDED;
+  if (endsInLf && line.ends_with('\r')) line.pop_back();
+  return line.size() > limit ? TooLong(line) : TReadStatus::READ;
+}
+
+void SkipLine(std::FILE* in) {
+  const TStreamLock lock(in);
+  for (;;) {
+    errno = 0;
+    const int c = getc_unlocked(in);
+    if (c == '\n') return;
+    if (c == EOF) {
+      if (std::feof(in)) return;
+      ResumeAfterShortRead(in);
+    }
+  }
+}
+
+TReadStatus ReadAll(std::FILE* in, std::string& text, std::size_t limit) {
+  text.clear();
+  // A regular file says its size: one too long is not read at all.
+  struct stat status;
+  const int fd = fileno(in);
+  if (fd >= 0 && fstat(fd, &status) == 0 && S_ISREG(status.st_mode)) {
+    const off_t at = lseek(fd, 0, SEEK_CUR);
+    if (at >= 0 && status.st_size - at > static_cast<off_t>(limit)) return TReadStatus::TOO_LONG;
+  }
+  char chunk[65536];
+  for (;;) {
+    // Never more than one byte past limit, which tells that text is too long.
+    const std::size_t wanted = std::min(sizeof chunk, limit + 1 - text.size());
+    errno = 0;
+    const std::size_t got = std::fread(chunk, 1, wanted, in);
+    text.append(chunk, got);
+    if (text.size() > limit) return TooLong(text);
+    if (got < wanted) {
+      if (std::feof(in)) return TReadStatus::READ;
+      ResumeAfterShortRead(in);
+    }
+  }
+}
+
+TFilesStatus ReadExpressionFiles(TCliOptions& options, std::FILE* in, std::string& error) {
+  std::string text;
+  if (options.File) {
+    const TFilesStatus status = ReadExpressionFile(*options.File, in, text, error);
+    if (status != TFilesStatus::READ) return status;
+    options.Expression = std::move(text);
+  }
+  text.clear();
+  if (options.OtherFile) {
+    const TFilesStatus status = ReadExpressionFile(*options.OtherFile, in, text, error);
+    if (status != TFilesStatus::READ) return status;
+    options.Other = std::move(text);
+  }
+  return TFilesStatus::READ;
+}
