@@ -21,7 +21,8 @@
 //   WidgetTableOpen/V        showing a table of V variables (2^V rows) in a new view, first paint
 //                            included, and the heap the view holds then (custom_MB, stock_MB, MB_ratio)
 //   WidgetTableSelectAll/V   selecting every cell of that table, with the repaint
-// Time is that of the two widgets together.
+// Times are CPU time of the main thread, where the widgets do all their work; the Time column is
+// that of the two widgets together.
 #include <benchmark/benchmark.h>
 
 #include <malloc.h>
@@ -142,19 +143,20 @@ BENCHMARK(FieldRepaint)->Arg(1 << 20)->Arg(2 << 20)->Arg(10 << 20)->Unit(benchma
 
 // --- The custom widgets beside the stock ones ---------------------------------------------------
 
-// The seconds that work takes on the wall clock.
-template <typename TWork>
-double Seconds(TWork&& work) {
-  const auto start = std::chrono::steady_clock::now();
-  work();
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
-// The CPU time of the calling thread, in seconds: the widgets paint on the main thread.
+// The CPU time of the calling thread, in seconds. The widgets do all their work on the main thread,
+// and its CPU time, unlike the wall clock, stays the same on a machine busy with other work.
 double ThreadCpuSeconds() {
   timespec now{};
   clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
   return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+// The seconds of CPU time that work takes on the calling thread.
+template <typename TWork>
+double Seconds(TWork&& work) {
+  const double start = ThreadCpuSeconds();
+  work();
+  return ThreadCpuSeconds() - start;
 }
 
 // The bytes of heap in use (malloc's arena and its mapped blocks): Qt allocates its containers
@@ -299,6 +301,8 @@ void WidgetEditKeystroke(benchmark::State& state) {
   }
   Report(state, time, "ms", 1e3);
 }
+// At 10M characters most of a keystroke, in either field, is the layout of the whole line by
+// QLineEdit's own text control, which the custom field inherits; it saves the repaint.
 BENCHMARK(WidgetEditKeystroke)->Arg(10 << 20)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // The truth table of an expression over the given number of variables, A to X, as the truth-table
@@ -364,6 +368,8 @@ void WidgetTableOpen(benchmark::State& state) {
   Report(state, heap, "MB", 1.0 / (1 << 20), "MB_ratio");
   state.counters["rows"] = static_cast<double>(model.rowCount());
 }
+// The stock view keeps a header section per row (about 16 bytes each): 2^16 and 2^20 rows show how
+// its time and heap grow towards 2^24.
 BENCHMARK(WidgetTableOpen)->Arg(16)->Arg(20)->Arg(24)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 void WidgetTableSelectAll(benchmark::State& state) {
