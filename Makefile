@@ -2,13 +2,20 @@
 # packages first.
 .PHONY: deps build run check test format-check format bench fuzz valgrind clean
 
-# CTest runs as many tests at once as there are cores (the test presets leave this open).
+# CTest runs as many tests at once as there are cores. The test presets run two at a time (a bare
+# `ctest --preset dev`), and a preset's number wins over CTEST_PARALLEL_LEVEL, so the targets below
+# give it on the command line: `make check CTEST_PARALLEL_LEVEL=8`.
 NPROC := $(shell nproc)
-export CTEST_PARALLEL_LEVEL ?= $(NPROC)
+CTEST_PARALLEL_LEVEL ?= $(NPROC)
+
+# A workflow run step by step, for the test count above: configure and build the preset $(1), then
+# run the test preset $(2).
+workflow = cmake --preset $(1) && cmake --build --preset $(1) && ctest --preset $(2) -j $(CTEST_PARALLEL_LEVEL)
 
 deps:
 	@scripts/install-deps
 
+# The release build of what ships: the two programs and their libraries, no tests or benchmarks.
 build: deps
 	cmake --preset release
 	cmake --build --preset release
@@ -22,14 +29,14 @@ run: deps
 # The inner loop: the debug build (warnings as errors) and every test but the slow ones, the
 # formatting check included; no sanitizers, no fuzzing.
 check: deps
-	cmake --workflow --preset check
+	$(call workflow,dev,check)
 
 # Everything before a merge: every test in the debug build (g++), the slow ones included; the tests
 # again under ASan and UBSan (clang), but for the slow, packaging and formatting ones; then half a
 # minute of fuzzing, spread over the cores (on two, two processes for 15 s). `make fuzz` fuzzes longer.
 test: deps
-	cmake --workflow --preset test
-	cmake --workflow --preset test-asan
+	$(call workflow,dev,dev)
+	$(call workflow,asan,asan)
 	$(MAKE) --no-print-directory fuzz FUZZ_SECONDS=$$(((30 + $(NPROC) - 1) / $(NPROC))) FUZZ_WORKERS=$(NPROC)
 
 # Whether every C++ source is formatted as .clang-format says (changes nothing); `make format`
@@ -40,10 +47,13 @@ format-check: deps
 format: deps
 	scripts/check-format --fix
 
+# Every benchmark (booleval_bench, the release build with benchmarks in build/bench), or those whose
+# names match BENCH_FILTER, a regular expression: `make bench BENCH_FILTER='Window|Widget'`.
+BENCH_FILTER ?=
 bench: deps
-	cmake --preset release
-	cmake --build --preset release --target booleval_bench
-	./build/release/bench/booleval_bench
+	cmake --preset bench
+	cmake --build --preset bench
+	./build/bench/bench/booleval_bench $(if $(BENCH_FILTER),--benchmark_filter='$(BENCH_FILTER)')
 
 # The evaluator's libFuzzer target (clang), for FUZZ_SECONDS seconds in FUZZ_WORKERS processes:
 # `make fuzz FUZZ_SECONDS=3600 FUZZ_WORKERS=2`.

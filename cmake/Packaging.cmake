@@ -71,10 +71,6 @@ install(FILES "${PROJECT_SOURCE_DIR}/README.md" "${PROJECT_SOURCE_DIR}/LICENSE"
         DESTINATION "${CMAKE_INSTALL_DOCDIR}")
 
 # --- Debian package (make package) --------------------------------------------------------------
-set(TARNIVEL_PACKAGE_MAINTAINER
-    "The Tarnivel developers"
-    CACHE STRING "Maintainer field of the Debian package (\"Name <address>\")")
-
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME tarnivel)
 set(CPACK_PACKAGE_VERSION "${PROJECT_VERSION}")

@@ -18,15 +18,6 @@ function(tarnivel_test_defaults target)
   target_compile_options(${target} PRIVATE ${TARNIVEL_TEST_COMPILE_OPTIONS})
 endfunction()
 
-# Headers compiled once and reused, which take much of the compile time of a test source or a window
-# source. The asan preset (clang) turns this on: there it saves about an eighth of the build. With
-# g++ it costs more than it saves (its precompiled headers are several times larger), so it is off.
-option(TARNIVEL_PRECOMPILE_HEADERS "Precompile the GoogleTest and Qt headers" OFF)
-
-# The sources of the GoogleTest programs and of the window library compiled together, a batch at a
-# time, rather than one by one: each of them spends most of its compile time on the same headers.
-option(TARNIVEL_UNITY_BUILD "Compile the GoogleTest programs' and the window library's sources in batches" ON)
-
 # Usage: tarnivel_gtest_headers(target)
 # The GoogleTest and GoogleMock headers, precompiled once for every GoogleTest program: target takes
 # them from tarnivel_gtest_headers, whose compile options are those of a test program.
