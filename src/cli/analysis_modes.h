@@ -8,7 +8,7 @@
 
 #include "booleval.h"
 #include "options.h"
-#include "tool.h"
+#include "streams.h"
 
 // What the analyses take from the tool, so that an expression is checked and reported exactly as
 // evaluation reports it.

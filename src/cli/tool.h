@@ -2,17 +2,10 @@
 // benchmark run the same code.
 #pragma once
 
-#include <cstdio>
 #include <string>
 #include <vector>
 
-struct TCliStreams {
-  std::FILE* In = stdin;
-  std::FILE* Out = stdout;
-  std::FILE* Err = stderr;
-  // Whether In is a terminal: then each question shows a prompt on Err.
-  bool InIsTerminal = false;
-};
+#include "streams.h"
 
 // Parses args (the arguments after the program name), does what they ask and returns the exit
 // status (options.h). Usage errors and internal errors are reported on Err.
