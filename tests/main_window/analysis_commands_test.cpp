@@ -8,7 +8,9 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QRegularExpression>
+#include <QSet>
 #include <QSignalSpy>
 #include <QTest>
 #include <map>
@@ -92,6 +94,7 @@ class tst_AnalysisCommands : public QObject {
   void contextMenuEndsWithTheCommands();
   void shortcutsLeaveTheFieldsKeysAlone_data();
   void shortcutsLeaveTheFieldsKeysAlone();
+  void shortcutsWorkWithTheFocusOnParse();
   void simplify_data();
   void simplify();
   void classify_data();
@@ -168,14 +171,26 @@ void tst_AnalysisCommands::contextMenuEndsWithTheCommands() {
   const std::unique_ptr<QMenu> standard(plain.createStandardContextMenu());
   QStringList standardTexts;
   for (QAction* action : standard->actions()) standardTexts << action->text();
-  QCOMPARE(actions.size(), standardTexts.size() + 5);
+  QCOMPARE(actions.size(), standardTexts.size() + 7);
   QStringList texts;
   for (QAction* action : actions) texts << action->text();
   QCOMPARE(texts.mid(0, standardTexts.size()), standardTexts);
   QVERIFY(actions[standardTexts.size()]->isSeparator());
+  QVERIFY(actions[standardTexts.size() + 2]->isSeparator());
+  texts.remove(standardTexts.size() + 2);
   QCOMPARE(texts.mid(standardTexts.size() + 1),
-           QStringList({"Truth Table...", "Simplify", "Compare With...", "Classify"}));
+           QStringList({"&Insert \u00AC", "Truth Ta&ble...", "&Simplify", "Compar&e With...", "C&lassify"}));
+  // Each access letter is one of its own in the whole menu.
+  QSet<QChar> letters;
+  for (const QString& text : texts) {
+    const qsizetype at = text.indexOf(QLatin1Char('&'));
+    if (at < 0 || at + 1 >= text.size()) continue;
+    const QChar letter = text[at + 1].toLower();
+    QVERIFY2(!letters.contains(letter), qPrintable(text));
+    letters.insert(letter);
+  }
   for (QAction* action : actions.mid(standardTexts.size() + 1)) {
+    if (action->isSeparator()) continue;
     QVERIFY(!action->shortcut().isEmpty());
     QVERIFY(action->isEnabled());
   }
@@ -184,6 +199,7 @@ void tst_AnalysisCommands::contextMenuEndsWithTheCommands() {
 
 void tst_AnalysisCommands::shortcutsLeaveTheFieldsKeysAlone_data() {
   QTest::addColumn<QString>("command");  // the action's object name
+  QTest::newRow("Insert NOT") << "InsertNot";
   QTest::newRow("Truth Table...") << "TruthTable";
   QTest::newRow("Simplify") << "Simplify";
   QTest::newRow("Compare With...") << "CompareWith";
@@ -247,8 +263,50 @@ void tst_AnalysisCommands::shortcutsLeaveTheFieldsKeysAlone() {
   QTest::keyClick(Field(), static_cast<Qt::Key>(shortcut[0].key()), shortcut[0].keyboardModifiers());
   QCOMPARE(triggered.count(), 1);
   QTRY_VERIFY(!Commands()->Busy());
-  QCOMPARE(Field()->text(), expression);
+  QCOMPARE(Field()->text(),
+           command == QLatin1String("InsertNot") ? QStringLiteral("a \u00AC& b") : expression);
   if (auto* window = fForm->findChild<TTruthTableWindow*>()) window->close();
+}
+
+// The shortcuts work with the focus elsewhere in the window, on Parse: each command runs on the
+// field's text, and Insert \u00AC puts the sign where the field's cursor was.
+void tst_AnalysisCommands::shortcutsWorkWithTheFocusOnParse() {
+  auto* parse = fForm->findChild<QPushButton*>(QStringLiteral("Button1"));
+  QVERIFY(parse);
+  const auto focusParse = [&] {
+    parse->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), parse);
+  };
+  const auto press = [&](QAction* action) {
+    QTest::keyClick(QApplication::focusWidget(), static_cast<Qt::Key>(action->shortcut()[0].key()),
+                    action->shortcut()[0].keyboardModifiers());
+  };
+
+  Field()->setText(QStringLiteral("a & b"));
+  Field()->setCursorPosition(4);
+  focusParse();
+  press(Commands()->InsertNotAction());
+  QCOMPARE(Field()->text(), QStringLiteral("a & \u00ACb"));
+  QCOMPARE(Field()->cursorPosition(), 5);
+  QCOMPARE(QApplication::focusWidget(), Field());
+
+  focusParse();
+  QSignalSpy finished(Commands(), &TAnalysisCommands::AnalysisFinished);
+  press(Commands()->ClassifyAction());
+  if (Commands()->Busy()) QVERIFY(finished.wait(30000));
+  QCOMPARE(LogLines().value(0), kEcho.arg(QStringLiteral("a & \u00ACb")));
+  QVERIFY(LogLines().value(1).startsWith(QStringLiteral("Satisfiable: ")));
+
+  focusParse();
+  press(Commands()->TruthTableAction());
+  auto* table = fForm->findChild<TTruthTableWindow*>();
+  QVERIFY(table);
+  table->close();
+
+  focusParse();
+  fDialogs->Then(TDialogCatcher::Press(Qt::Key_Escape));
+  press(Commands()->CompareAction());
+  QCOMPARE(fDialogs->Shown().size(), std::size_t(1));
 }
 
 void tst_AnalysisCommands::simplify_data() {
