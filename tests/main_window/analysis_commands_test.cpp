@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
+#include <QElapsedTimer>
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMenu>
@@ -111,6 +112,7 @@ class tst_AnalysisCommands : public QObject {
   void tooManyVariablesForATable();
   void outcomeAfterAParseFollowsItsOwnEcho();
   void cancelStopsAnAnalysis();
+  void progressShowsSoonForASearch();
 
  private:
   QLineEdit* Field() const { return fForm->findChild<QLineEdit*>(QStringLiteral("ed_Bstring")); }
@@ -620,6 +622,50 @@ void tst_AnalysisCommands::cancelStopsAnAnalysis() {
   QCOMPARE(fDialogs->Shown()[0].className, QStringLiteral("QProgressDialog"));
   QCOMPARE(LogLines(), QStringList({kEcho.arg(expression), QStringLiteral("Cancelled")}));
   QVERIFY(Commands()->SimplifyAction()->isEnabled());
+}
+
+// A search that reports no fraction, here Classify of the pigeonhole formula for 10 pigeons in 9 holes
+// (seconds of search), still shows its progress dialog after a moment, not after seconds; and Cancel
+// ends it at once. The bounds are generous: they catch a dialog that waits for seconds.
+void tst_AnalysisCommands::progressShowsSoonForASearch() {
+  constexpr int kPigeons = 10;
+  constexpr int kHoles = kPigeons - 1;
+  const auto in = [](int pigeon, int hole) {
+    return QStringLiteral("p%1h%2").arg(QChar(u'a' + pigeon)).arg(QChar(u'a' + hole));
+  };
+  QStringList clauses;
+  for (int pigeon = 0; pigeon < kPigeons; ++pigeon) {
+    QStringList holes;
+    for (int hole = 0; hole < kHoles; ++hole) holes << in(pigeon, hole);
+    clauses << QLatin1Char('(') + holes.join(QStringLiteral(" ^ ")) + QLatin1Char(')');
+  }
+  for (int hole = 0; hole < kHoles; ++hole) {
+    for (int first = 0; first < kPigeons; ++first) {
+      for (int second = first + 1; second < kPigeons; ++second) {
+        clauses << QStringLiteral("(\u00AC%1 ^ \u00AC%2)").arg(in(first, hole), in(second, hole));
+      }
+    }
+  }
+  Field()->setText(clauses.join(QStringLiteral(" & ")));
+
+  QElapsedTimer clock;
+  qint64 shownAfter = -1;
+  qint64 cancelledAt = -1;
+  fDialogs->Then([&](QDialog* dialog) {
+    shownAfter = clock.elapsed();
+    cancelledAt = clock.elapsed();
+    TDialogCatcher::Click(QStringLiteral("Cancel"))(dialog);
+  });
+  QSignalSpy finished(Commands(), &TAnalysisCommands::AnalysisFinished);
+  clock.start();
+  Commands()->ClassifyAction()->trigger();
+  QVERIFY(finished.wait(60000));
+  const qint64 finishedAt = clock.elapsed();
+  QCOMPARE(fDialogs->Shown().size(), std::size_t(1));
+  QCOMPARE(fDialogs->Shown()[0].className, QStringLiteral("QProgressDialog"));
+  QVERIFY2(shownAfter >= 0 && shownAfter < 1500, qPrintable(QString::number(shownAfter)));
+  QVERIFY2(finishedAt - cancelledAt < 1000, qPrintable(QString::number(finishedAt - cancelledAt)));
+  QCOMPARE(LogLines().value(1), QStringLiteral("Cancelled"));
 }
 
 QTEST_MAIN(tst_AnalysisCommands)
