@@ -1,6 +1,8 @@
 #include "analysis_commands.h"
 
 #include <QAction>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QMenu>
 #include <exception>
 #include <memory>
@@ -69,6 +71,10 @@ TAnalysisCommands::TAnalysisCommands(QWidget* window, TExpressionEdit* field, TC
                  QKeySequence(QStringLiteral("Ctrl+Shift+E")), &TAnalysisCommands::CompareWith);
   fClassify = add("Classify", QStringLiteral("C&lassify"), QKeySequence(QStringLiteral("Ctrl+Shift+C")),
                   &TAnalysisCommands::Classify);
+  // Only in the menu, and only while the log shows a line cut short.
+  fCopyWholeLog = new QAction(QStringLiteral("Copy &Whole Log"), this);
+  fCopyWholeLog->setObjectName(QStringLiteral("CopyWholeLog"));
+  connect(fCopyWholeLog, &QAction::triggered, this, &TAnalysisCommands::CopyWholeLog);
   fField->setToolTip(
       QStringLiteral("Right-click for the expression's menu:\n"
                      "Truth Table... (Ctrl+Shift+T), Simplify (Ctrl+Shift+S),\n"
@@ -94,7 +100,13 @@ void TAnalysisCommands::ExtendMenu(QMenu* menu) {
   menu->addAction(fInsertNot);
   menu->addSeparator();
   menu->addActions({fTruthTable, fSimplify, fCompare, fClassify});
+  if (fLog->Shortened()) {
+    menu->addSeparator();
+    menu->addAction(fCopyWholeLog);
+  }
 }
+
+void TAnalysisCommands::CopyWholeLog() { QGuiApplication::clipboard()->setText(fLog->WholeText()); }
 
 // Types the NOT sign at the cursor, as a key of its own would; the focus goes to the field.
 void TAnalysisCommands::InsertNot() {
@@ -126,10 +138,12 @@ void TAnalysisCommands::Run(const QString& label, const QString& expression, con
   fJob->Start(label, std::move(work), [this, expression, echo, outcome = std::move(outcome), logRun] {
     UpdateActions();
     if (fJob->Error()) {
+      delete fJob->Dialog();  // not left up, nor shown later, beside the error box
       ShowException(fWindow, *fJob->Error());
     } else {
       // A Parse meanwhile wrote a log of its own: the outcome follows it, under its own echo.
       if (fLog->Runs() != logRun) BeginLog(expression, echo, false);
+      const TCommandLog::TShortLines shortLines(*fLog);
       if (!outcome()) fLog->AddLine(QStringLiteral("Cancelled"));
     }
     emit AnalysisFinished();

@@ -52,6 +52,8 @@ class TAnalysisCommands : public QObject {
   // Asks for the expression to compare with in a TExpressionDialog.
   void CompareWith();
   void Classify();
+  // Copies the log with its lines whole, those shown cut short too.
+  void CopyWholeLog();
 
  signals:
   // An analysis has written its outcome, or its cancellation, to the log.
@@ -62,7 +64,8 @@ class TAnalysisCommands : public QObject {
   // nothing, when the work was cancelled.
   using TOutcome = std::function<bool()>;
 
-  // Adds Insert ¬ and the four commands, each group after a separator, to the field's context menu.
+  // Adds Insert ¬, the four commands and, while the log shows a line cut short, Copy Whole Log,
+  // each group after a separator, to the field's context menu.
   void ExtendMenu(QMenu* menu);
   // Checks text as Parse does. On a failure writes Parse's failure lines: for the field's text
   // (inField) in a new log under its echo line, with the character at fault selected; for another
@@ -86,6 +89,7 @@ class TAnalysisCommands : public QObject {
   QAction* fSimplify = nullptr;
   QAction* fCompare = nullptr;
   QAction* fClassify = nullptr;
+  QAction* fCopyWholeLog = nullptr;
   TBackgroundJob* fJob = nullptr;
   QString fCompareText;  // the last expression compared with, offered again
 };

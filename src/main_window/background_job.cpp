@@ -109,9 +109,10 @@ void TBackgroundJob::WorkReturned() {
   fThread->wait();
   delete fThread;
   fThread = nullptr;
-  delete fDialog;
+  // The dialog stays while done writes the outcome, which for a result of megabytes takes a moment.
   const std::function<void()> done = std::move(fDone);
   fDone = nullptr;
   if (done) done();
+  delete fDialog;
   emit Finished();
 }

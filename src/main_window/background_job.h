@@ -34,7 +34,8 @@ class TBackgroundJob : public QObject {
   ~TBackgroundJob() override;
 
   // Starts work with label as the dialog's first text; once it has returned, calls done on this
-  // thread, then emits Finished. Does nothing while other work runs.
+  // thread, with the dialog still up if it was shown, then emits Finished. Does nothing while other
+  // work runs.
   void Start(const QString& label, TWork work, std::function<void()> done);
   // Whether work has been started and Finished not yet emitted.
   bool Running() const { return fThread != nullptr; }

@@ -20,6 +20,7 @@
 #include "analysis_commands.h"
 #include "ansi_text.h"
 #include "booleval.h"
+#include "command_log.h"
 #include "dialog_catcher.h"
 #include "form1.h"
 #include "truth_table_window.h"
@@ -113,6 +114,7 @@ class tst_AnalysisCommands : public QObject {
   void outcomeAfterAParseFollowsItsOwnEcho();
   void cancelStopsAnAnalysis();
   void progressShowsSoonForASearch();
+  void longResultIsShownCutAndCopiedWhole();
 
  private:
   QLineEdit* Field() const { return fForm->findChild<QLineEdit*>(QStringLiteral("ed_Bstring")); }
@@ -666,6 +668,76 @@ void tst_AnalysisCommands::progressShowsSoonForASearch() {
   QVERIFY2(shownAfter >= 0 && shownAfter < 1500, qPrintable(QString::number(shownAfter)));
   QVERIFY2(finishedAt - cancelledAt < 1000, qPrintable(QString::number(finishedAt - cancelledAt)));
   QCOMPARE(LogLines().value(1), QStringLiteral("Cancelled"));
+}
+
+namespace {
+
+// The parity of the first count letters, written with & ^ and \u00AC only; its text doubles with each
+// letter.
+QString Parity(int count) {
+  QString parity = QStringLiteral("a");
+  for (int i = 1; i < count; ++i) {
+    const QChar name(u'a' + i);
+    parity = QStringLiteral("(%1) & \u00AC%2 ^ \u00AC(%1) & %2").arg(parity, name);
+  }
+  return parity;
+}
+
+}  // namespace
+
+// Simplify of the parity of 12 variables writes two forms of some 50,000 characters each: the log
+// shows each cut, with a note of what is left out, and Copy Whole Log in the field's menu copies the
+// log whole. The echo line, longer than the cut too, stays whole, as do Parse's lines.
+void tst_AnalysisCommands::longResultIsShownCutAndCopiedWhole() {
+  const QString expression = Parity(12);
+  QVERIFY(expression.size() > TCommandLog::kLongestLineShown);
+  Run(expression, Commands()->SimplifyAction());
+  const QStringList lines = LogLines();
+  QCOMPARE(lines.size(), 3);
+  QCOMPARE(lines[0], kEcho.arg(expression));
+  const QRegularExpression note(QStringLiteral(
+      "\u2026 \\(([0-9,]+) more characters: Copy Whole Log in the expression's menu copies them\\)$"));
+  QStringList shownParts;
+  for (const QString& line : lines.mid(1)) {
+    const QRegularExpressionMatch match = note.match(line);
+    QVERIFY2(match.hasMatch(), qPrintable(line.right(200)));
+    QCOMPARE(match.capturedStart(), TCommandLog::kLongestLineShown);
+    shownParts << line.left(match.capturedStart());
+  }
+  QVERIFY(shownParts[0].startsWith(QStringLiteral("Minimal sum of products: ")));
+  QVERIFY(shownParts[1].startsWith(QStringLiteral("Minimal product of sums: ")));
+
+  const auto openMenu = [this] {
+    QContextMenuEvent event(QContextMenuEvent::Keyboard, QPoint(20, 10),
+                            Field()->mapToGlobal(QPoint(20, 10)));
+    QApplication::sendEvent(Field(), &event);
+    return qobject_cast<QMenu*>(QApplication::activePopupWidget());
+  };
+  QMenu* menu = openMenu();
+  QVERIFY(menu);
+  QAction* copyWhole = menu->actions().constLast();
+  QCOMPARE(copyWhole->text(), QStringLiteral("Copy &Whole Log"));
+  copyWhole->trigger();
+  menu->close();
+  const QStringList whole = QApplication::clipboard()->text().split(QLatin1Char('\n'));
+  QCOMPARE(whole.size(), 3);
+  QCOMPARE(whole[0], lines[0]);
+  for (int i = 1; i < 3; ++i) {
+    QVERIFY(whole[i].startsWith(shownParts[i - 1]));
+    const qsizetype leftOut = QString(note.match(lines[i]).captured(1)).remove(QLatin1Char(',')).toLongLong();
+    QCOMPARE(whole[i].size(), TCommandLog::kLongestLineShown + leftOut);
+  }
+
+  // Parse writes a log of its own, whole, and the entry leaves the menu.
+  const QString constants = QStringLiteral("(true ^ false) & ").repeated(10000) + QStringLiteral("true");
+  Field()->setText(constants);
+  fForm->findChild<QPushButton*>(QStringLiteral("Button1"))->click();
+  QCOMPARE(LogLines(), QStringList({kEcho.arg(constants), QStringLiteral("Evaluation Succeeded."),
+                                    QStringLiteral("Return value: True")}));
+  menu = openMenu();
+  QVERIFY(menu);
+  QVERIFY(menu->actions().constLast()->text() != QStringLiteral("Copy &Whole Log"));
+  menu->close();
 }
 
 QTEST_MAIN(tst_AnalysisCommands)
