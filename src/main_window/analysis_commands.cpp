@@ -82,6 +82,7 @@ TAnalysisCommands::TAnalysisCommands(QWidget* window, TExpressionEdit* field, TC
                      "Type \u00AC (NOT) with Ctrl+Shift+N, or Insert \u00AC in the menu."));
 
   fJob = new TBackgroundJob(fWindow, fWindow->windowTitle());
+  fJob->SetDialogCoversDone(true);  // writing a result of megabytes to the log takes a moment
 
   connect(fField, &TExpressionEdit::ContextMenuOpening, this, &TAnalysisCommands::ExtendMenu);
 }

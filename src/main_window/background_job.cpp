@@ -109,7 +109,8 @@ void TBackgroundJob::WorkReturned() {
   fThread->wait();
   delete fThread;
   fThread = nullptr;
-  // The dialog stays while done writes the outcome, which for a result of megabytes takes a moment.
+  // A dialog not shown yet must not appear during done, in the event loop of a message box.
+  if (!fDialogCoversDone || (fDialog && !fDialog->isVisible())) delete fDialog;
   const std::function<void()> done = std::move(fDone);
   fDone = nullptr;
   if (done) done();
