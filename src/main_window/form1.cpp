@@ -1,11 +1,13 @@
 #include "form1.h"
 
 #include <QEvent>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPalette>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QShowEvent>
 #include <exception>
 
@@ -16,6 +18,7 @@
 #include "expression_edit.h"
 #include "fonts.h"
 #include "value_prompt.h"
+#include "window_place.h"
 
 TForm1::TForm1(QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
@@ -30,7 +33,12 @@ TForm1::~TForm1() { FormDestroy(this); }
 // place, the fonts with their fallbacks, and colours taken from the platform's palette.
 void TForm1::CreateControls() {
   setupUi(this);
-  move(191, 107);
+  // The window's place, unless that would put part of it, Parse perhaps, off its screen (a small
+  // screen, or a large scale factor).
+  const QPoint place(191, 107);
+  const QScreen* target = QGuiApplication::screenAt(place);
+  if (!target) target = screen();
+  move(target ? PlaceWithin(place, frameGeometry().size(), target->availableGeometry()) : place);
   setFont(WindowFont());
   Memo2->setFont(CourierFont(11));
   ed_Bstring->setFont(CourierFont(13));
@@ -109,7 +117,13 @@ void TForm1::EvaluatorGetValue(const std::string& Name, bool& Abort, bool& Value
 void TForm1::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
   // A spontaneous show is a restore from the task bar, not the window being shown.
-  if (!event->spontaneous()) FormShow(this);
+  if (event->spontaneous()) return;
+  // The window's frame may now be known, and larger than the window; it too must fit.
+  if (const QScreen* shownOn = screen()) {
+    const QRect available = shownOn->availableGeometry();
+    if (!available.contains(frameGeometry())) move(PlaceWithin(pos(), frameGeometry().size(), available));
+  }
+  FormShow(this);
 }
 
 // Alt+P presses Parse where the focus is, as a click would, instead of Qt's default of first
