@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QShowEvent>
+#include <QWindow>
 #include <exception>
 
 #include "analysis_commands.h"
@@ -119,10 +120,16 @@ void TForm1::showEvent(QShowEvent* event) {
   // A spontaneous show is a restore from the task bar, not the window being shown.
   if (event->spontaneous()) return;
   // The window's frame may now be known, and larger than the window; it too must fit.
-  if (const QScreen* shownOn = screen()) {
+  // The window's frame, larger than the window, must fit too. A window manager tells its size a
+  // moment after the show, by the time the window first gets the focus, so the check runs again then.
+  const auto fit = [this] {
+    const QScreen* shownOn = screen();
+    if (!shownOn) return;
     const QRect available = shownOn->availableGeometry();
     if (!available.contains(frameGeometry())) move(PlaceWithin(pos(), frameGeometry().size(), available));
-  }
+  };
+  fit();
+  connect(qGuiApp, &QGuiApplication::focusWindowChanged, this, fit, Qt::SingleShotConnection);
   FormShow(this);
 }
 
