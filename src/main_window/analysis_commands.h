@@ -31,8 +31,8 @@ class TAnalysisCommands : public QObject {
   Q_OBJECT
 
  public:
-  // Belongs to window, which also holds the shortcuts and parents its dialogs and the truth-table windows;
-  // takes its expressions from field and writes to log. Both must outlive it.
+  // Belongs to window, which also holds the shortcuts and parents its dialogs and the truth-table
+  // windows; takes its expressions from field and writes to log. Both must outlive it.
   TAnalysisCommands(QWidget* window, TExpressionEdit* field, TCommandLog* log);
   // Cancels a running analysis and waits for it to return.
   ~TAnalysisCommands() override;
