@@ -1,6 +1,8 @@
 #include "analysis_commands.h"
 
 #include <QAction>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QMenu>
 #include <exception>
 #include <memory>
@@ -37,13 +39,14 @@ TAnalysisCommands::TAnalysisCommands(QWidget* window, TExpressionEdit* field, TC
     : QObject(window), fWindow(window), fField(field), fLog(log) {
   setObjectName(QStringLiteral("AnalysisCommands"));
   // Exceptions must not unwind Qt's frames: one that escapes a command ends in the error box, as
-  // one that escapes Parse does.
+  // one that escapes Parse does. The shortcuts belong to the window, so that they work wherever its
+  // focus is, not only in the field.
   const auto add = [this](const char* name, const QString& text, const QKeySequence& keys,
                           void (TAnalysisCommands::*command)()) {
     auto* action = new QAction(text, this);
     action->setObjectName(QLatin1String(name));
     action->setShortcut(keys);
-    action->setShortcutContext(Qt::WidgetShortcut);
+    action->setShortcutContext(Qt::WindowShortcut);
     connect(action, &QAction::triggered, this, [this, command] {
       try {
         (this->*command)();
@@ -53,20 +56,33 @@ TAnalysisCommands::TAnalysisCommands(QWidget* window, TExpressionEdit* field, TC
         ShowException(fWindow, "Unknown exception");
       }
     });
-    fField->addAction(action);
+    fWindow->addAction(action);
     return action;
   };
   // Ctrl+Shift with a letter: no editing key of the field and no access key of the window uses one.
-  fTruthTable = add("TruthTable", QStringLiteral("Truth Table..."),
+  // The access letters leave alone those of Qt's entries above them (Undo, Redo, Cut, Copy, Paste).
+  fInsertNot = add("InsertNot", QStringLiteral("&Insert \u00AC"),
+                   QKeySequence(QStringLiteral("Ctrl+Shift+N")), &TAnalysisCommands::InsertNot);
+  fTruthTable = add("TruthTable", QStringLiteral("Truth Ta&ble..."),
                     QKeySequence(QStringLiteral("Ctrl+Shift+T")), &TAnalysisCommands::TruthTable);
-  fSimplify = add("Simplify", QStringLiteral("Simplify"), QKeySequence(QStringLiteral("Ctrl+Shift+S")),
+  fSimplify = add("Simplify", QStringLiteral("&Simplify"), QKeySequence(QStringLiteral("Ctrl+Shift+S")),
                   &TAnalysisCommands::Simplify);
-  fCompare = add("CompareWith", QStringLiteral("Compare With..."),
+  fCompare = add("CompareWith", QStringLiteral("Compar&e With..."),
                  QKeySequence(QStringLiteral("Ctrl+Shift+E")), &TAnalysisCommands::CompareWith);
-  fClassify = add("Classify", QStringLiteral("Classify"), QKeySequence(QStringLiteral("Ctrl+Shift+C")),
+  fClassify = add("Classify", QStringLiteral("C&lassify"), QKeySequence(QStringLiteral("Ctrl+Shift+C")),
                   &TAnalysisCommands::Classify);
+  // Only in the menu, and only while the log shows a line cut short.
+  fCopyWholeLog = new QAction(QStringLiteral("Copy &Whole Log"), this);
+  fCopyWholeLog->setObjectName(QStringLiteral("CopyWholeLog"));
+  connect(fCopyWholeLog, &QAction::triggered, this, &TAnalysisCommands::CopyWholeLog);
+  fField->setToolTip(
+      QStringLiteral("Right-click for the expression's menu:\n"
+                     "Truth Table... (Ctrl+Shift+T), Simplify (Ctrl+Shift+S),\n"
+                     "Compare With... (Ctrl+Shift+E) and Classify (Ctrl+Shift+C).\n"
+                     "Type \u00AC (NOT) with Ctrl+Shift+N, or Insert \u00AC in the menu."));
 
   fJob = new TBackgroundJob(fWindow, fWindow->windowTitle());
+  fJob->SetDialogCoversDone(true);  // writing a result of megabytes to the log takes a moment
 
   connect(fField, &TExpressionEdit::ContextMenuOpening, this, &TAnalysisCommands::ExtendMenu);
 }
@@ -82,7 +98,23 @@ void TAnalysisCommands::UpdateActions() {
 
 void TAnalysisCommands::ExtendMenu(QMenu* menu) {
   menu->addSeparator();
+  menu->addAction(fInsertNot);
+  menu->addSeparator();
   menu->addActions({fTruthTable, fSimplify, fCompare, fClassify});
+  if (fLog->Shortened()) {
+    menu->addSeparator();
+    menu->addAction(fCopyWholeLog);
+  }
+}
+
+void TAnalysisCommands::CopyWholeLog() { QGuiApplication::clipboard()->setText(fLog->WholeText()); }
+
+// Types the NOT sign at the cursor, as a key of its own would; the focus goes to the field.
+void TAnalysisCommands::InsertNot() {
+  if (fField->isReadOnly()) return;
+  // Not the shortcut's focus reason: that would select the whole text, which the sign would replace.
+  fField->setFocus(Qt::OtherFocusReason);
+  fField->insert(QString(QChar(0x00AC)));
 }
 
 std::optional<TCompiledExpression> TAnalysisCommands::Check(const QString& text, bool inField) {
@@ -107,10 +139,12 @@ void TAnalysisCommands::Run(const QString& label, const QString& expression, con
   fJob->Start(label, std::move(work), [this, expression, echo, outcome = std::move(outcome), logRun] {
     UpdateActions();
     if (fJob->Error()) {
+      delete fJob->Dialog();  // not left up, nor shown later, beside the error box
       ShowException(fWindow, *fJob->Error());
     } else {
       // A Parse meanwhile wrote a log of its own: the outcome follows it, under its own echo.
       if (fLog->Runs() != logRun) BeginLog(expression, echo, false);
+      const TCommandLog::TShortLines shortLines(*fLog);
       if (!outcome()) fLog->AddLine(QStringLiteral("Cancelled"));
     }
     emit AnalysisFinished();

@@ -18,9 +18,10 @@ class TBackgroundJob;
 class TCommandLog;
 class TExpressionEdit;
 
-// Adds Truth Table..., Simplify, Compare With... and Classify to the context menu of an expression
-// field, after Qt's own entries and a separator, each with a shortcut that works while the field
-// has the focus. No command asks for variable values: variables stay free.
+// Adds Insert ¬, then Truth Table..., Simplify, Compare With... and Classify, to the context menu
+// of an expression field, after Qt's own entries, each with an access letter and a shortcut that
+// works wherever the focus is in the window; the field's tooltip names them. No command asks for
+// variable values: variables stay free.
 //
 // Each command checks the field's text as Parse does; text that fails gets Parse's failure lines
 // and selection. Simplify, Compare With... and Classify write to the log, beginning with Parse's
@@ -30,12 +31,13 @@ class TAnalysisCommands : public QObject {
   Q_OBJECT
 
  public:
-  // Belongs to window, which also parents its dialogs and the truth-table windows; takes its
-  // expressions from field and writes to log. Both must outlive it.
+  // Belongs to window, which also holds the shortcuts and parents its dialogs and the truth-table
+  // windows; takes its expressions from field and writes to log. Both must outlive it.
   TAnalysisCommands(QWidget* window, TExpressionEdit* field, TCommandLog* log);
   // Cancels a running analysis and waits for it to return.
   ~TAnalysisCommands() override;
 
+  QAction* InsertNotAction() const { return fInsertNot; }
   QAction* TruthTableAction() const { return fTruthTable; }
   QAction* SimplifyAction() const { return fSimplify; }
   QAction* CompareAction() const { return fCompare; }
@@ -43,11 +45,15 @@ class TAnalysisCommands : public QObject {
   // Whether an analysis is running.
   bool Busy() const;
 
+  // Inserts the NOT sign at the field's cursor.
+  void InsertNot();
   void TruthTable();
   void Simplify();
   // Asks for the expression to compare with in a TExpressionDialog.
   void CompareWith();
   void Classify();
+  // Copies the log with its lines whole, those shown cut short too.
+  void CopyWholeLog();
 
  signals:
   // An analysis has written its outcome, or its cancellation, to the log.
@@ -58,7 +64,8 @@ class TAnalysisCommands : public QObject {
   // nothing, when the work was cancelled.
   using TOutcome = std::function<bool()>;
 
-  // Adds a separator and the four commands to the field's context menu.
+  // Adds Insert ¬, the four commands and, while the log shows a line cut short, Copy Whole Log,
+  // each group after a separator, to the field's context menu.
   void ExtendMenu(QMenu* menu);
   // Checks text as Parse does. On a failure writes Parse's failure lines: for the field's text
   // (inField) in a new log under its echo line, with the character at fault selected; for another
@@ -77,10 +84,12 @@ class TAnalysisCommands : public QObject {
   TExpressionEdit* fField;
   TCommandLog* fLog;
   TBooleanEvaluator fEvaluator;  // checks the expressions; its events stay unassigned
+  QAction* fInsertNot = nullptr;
   QAction* fTruthTable = nullptr;
   QAction* fSimplify = nullptr;
   QAction* fCompare = nullptr;
   QAction* fClassify = nullptr;
+  QAction* fCopyWholeLog = nullptr;
   TBackgroundJob* fJob = nullptr;
   QString fCompareText;  // the last expression compared with, offered again
 };

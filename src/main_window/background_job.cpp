@@ -48,6 +48,9 @@ void TBackgroundJob::Start(const QString& label, TWork work, std::function<void(
   fDialog->setAutoClose(false);
   fDialog->setAutoReset(false);
   fDialog->setMinimumDuration(kDialogDelayMs);
+  // QProgressDialog times its delay from the first value set; a search that reports no fraction
+  // never sets one, and the dialog would wait for the constructor's default of four seconds.
+  fDialog->setValue(0);
   connect(fDialog, &QProgressDialog::canceled, this, &TBackgroundJob::Cancel);
   connect(fDialog, &QDialog::rejected, this, &TBackgroundJob::Cancel);
 
@@ -106,9 +109,11 @@ void TBackgroundJob::WorkReturned() {
   fThread->wait();
   delete fThread;
   fThread = nullptr;
-  delete fDialog;
+  // A dialog not shown yet must not appear during done, in the event loop of a message box.
+  if (!fDialogCoversDone || (fDialog && !fDialog->isVisible())) delete fDialog;
   const std::function<void()> done = std::move(fDone);
   fDone = nullptr;
   if (done) done();
+  delete fDialog;
   emit Finished();
 }

@@ -38,13 +38,17 @@ class TBackgroundJob : public QObject {
   void Start(const QString& label, TWork work, std::function<void()> done);
   // Whether work has been started and Finished not yet emitted.
   bool Running() const { return fThread != nullptr; }
+  // Whether a dialog already shown stays up while done runs, for a done that takes a moment and
+  // opens no window of its own while the dialog is up.
+  void SetDialogCoversDone(bool covers) { fDialogCoversDone = covers; }
   // Asks the work to stop; Finished follows.
   void Cancel();
   // Whether Cancel was asked of the latest work.
   bool Cancelled() const { return fCancel.load(); }
   // The message of an exception that escaped the latest work, if one did.
   const std::optional<std::string>& Error() const { return fError; }
-  // The progress dialog of the running work, shown or not yet; nullptr when idle.
+  // The progress dialog of the running work, shown or not yet (or while done runs, shown); nullptr
+  // otherwise.
   QProgressDialog* Dialog() const { return fDialog.data(); }
 
  signals:
@@ -63,6 +67,7 @@ class TBackgroundJob : public QObject {
   QThread* fThread = nullptr;
   QPointer<QProgressDialog> fDialog;
   QTimer* fProgressTimer = nullptr;
+  bool fDialogCoversDone = false;
   std::atomic<bool> fCancel{false};
   std::optional<std::string> fError;
   // The work's latest report, which the dialog reads a few times a second.

@@ -1,5 +1,6 @@
 #include "command_log.h"
 
+#include <QLocale>
 #include <QPlainTextEdit>
 #include <QTextBoundaryFinder>
 #include <QTextOption>
@@ -35,6 +36,8 @@ void TCommandLog::Begin(const QString& expression, const QStringList& more, bool
   qsizetype longestRun = LongestUnbreakableRun(expression);
   for (const QString& line : more) longestRun = std::max(longestRun, LongestUnbreakableRun(line));
   if (clear) {
+    fLines.clear();
+    fShortened = false;
     fMemo->clear();
     fMemo->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
   }
@@ -43,7 +46,20 @@ void TCommandLog::Begin(const QString& expression, const QStringList& more, bool
   for (const QString& line : more) AddLine(line);
 }
 
-void TCommandLog::AddLine(const QString& line) { fMemo->appendPlainText(line); }
+void TCommandLog::AddLine(const QString& line) {
+  fLines.append(line);
+  if (!fShortening || line.size() <= kLongestLineShown) {
+    fMemo->appendPlainText(line);
+    return;
+  }
+  qsizetype shown = kLongestLineShown;
+  if (line[shown - 1].isHighSurrogate()) --shown;  // a character is shown whole or not at all
+  fShortened = true;
+  fMemo->appendPlainText(
+      line.left(shown) + QStringLiteral("\u2026 (") +
+      QLocale(QLocale::English).toString(line.size() - shown) +
+      QStringLiteral(" more characters: Copy Whole Log in the expression's menu copies them)"));
+}
 
 void TCommandLog::AddFailureLines(const QString& message) {
   AddLine(QStringLiteral("Evaluation failed with message: "));

@@ -8,7 +8,9 @@ class QPlainTextEdit;
 
 // Writes the log of a command into memo (the form's Memo1), which it does not own: the echo line
 // of the expression, then the command's lines. Long lines wrap at word boundaries, or anywhere once
-// the log holds a run too long to wrap at words quickly.
+// the log holds a run too long to wrap at words quickly. While shortening is on (TShortLines), a
+// line too long to lay out at once is shown cut, with a note of how much is left out; the log's
+// whole text stays available (WholeText).
 class TCommandLog {
  public:
   // Writes into memo, which must outlive this log.
@@ -17,14 +19,38 @@ class TCommandLog {
   // Begins the log of a command on expression: clears the log (unless not clear), then writes the
   // echo line, "Evaluating :" and expression in double quotes, and the lines of more.
   void Begin(const QString& expression, const QStringList& more = {}, bool clear = true);
-  // Appends line as a line of its own, unchanged.
+  // Appends line as a line of its own: unchanged, or cut to kLongestLineShown characters and a note
+  // while shortening is on.
   void AddLine(const QString& line);
   // Writes the two failure lines for message.
   void AddFailureLines(const QString& message);
   // How many logs have been begun.
   int Runs() const { return fRuns; }
+  // Whether the log shows a line cut short.
+  bool Shortened() const { return fShortened; }
+  // The log's text with every line whole, as it would read uncut.
+  QString WholeText() const { return fLines.join(QLatin1Char('\n')); }
+
+  // The most characters of a line shown while shortening is on, some hundred lines of the log: the
+  // log lays a line out whole, which for a line of megabytes held up the window for seconds.
+  static constexpr qsizetype kLongestLineShown = 10000;
+
+  // Shortening is on for its lifetime.
+  class TShortLines {
+   public:
+    explicit TShortLines(TCommandLog& log) : fLog(log) { fLog.fShortening = true; }
+    ~TShortLines() { fLog.fShortening = false; }
+    TShortLines(const TShortLines&) = delete;
+    TShortLines& operator=(const TShortLines&) = delete;
+
+   private:
+    TCommandLog& fLog;
+  };
 
  private:
   QPlainTextEdit* fMemo;
   int fRuns = 0;
+  QStringList fLines;  // the lines of the log, whole
+  bool fShortening = false;
+  bool fShortened = false;
 };

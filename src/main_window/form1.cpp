@@ -1,12 +1,15 @@
 #include "form1.h"
 
 #include <QEvent>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPalette>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QShowEvent>
+#include <QWindow>
 #include <exception>
 
 #include "analysis_commands.h"
@@ -16,6 +19,7 @@
 #include "expression_edit.h"
 #include "fonts.h"
 #include "value_prompt.h"
+#include "window_place.h"
 
 TForm1::TForm1(QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
@@ -30,7 +34,12 @@ TForm1::~TForm1() { FormDestroy(this); }
 // place, the fonts with their fallbacks, and colours taken from the platform's palette.
 void TForm1::CreateControls() {
   setupUi(this);
-  move(191, 107);
+  // The window's place, unless that would put part of it, Parse perhaps, off its screen (a small
+  // screen, or a large scale factor).
+  const QPoint place(191, 107);
+  const QScreen* target = QGuiApplication::screenAt(place);
+  if (!target) target = screen();
+  move(target ? PlaceWithin(place, frameGeometry().size(), target->availableGeometry()) : place);
   setFont(WindowFont());
   Memo2->setFont(CourierFont(11));
   ed_Bstring->setFont(CourierFont(13));
@@ -109,7 +118,19 @@ void TForm1::EvaluatorGetValue(const std::string& Name, bool& Abort, bool& Value
 void TForm1::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
   // A spontaneous show is a restore from the task bar, not the window being shown.
-  if (!event->spontaneous()) FormShow(this);
+  if (event->spontaneous()) return;
+  // The window's frame may now be known, and larger than the window; it too must fit.
+  // The window's frame, larger than the window, must fit too. A window manager tells its size a
+  // moment after the show, by the time the window first gets the focus, so the check runs again then.
+  const auto fit = [this] {
+    const QScreen* shownOn = screen();
+    if (!shownOn) return;
+    const QRect available = shownOn->availableGeometry();
+    if (!available.contains(frameGeometry())) move(PlaceWithin(pos(), frameGeometry().size(), available));
+  };
+  fit();
+  connect(qGuiApp, &QGuiApplication::focusWindowChanged, this, fit, Qt::SingleShotConnection);
+  FormShow(this);
 }
 
 // Alt+P presses Parse where the focus is, as a click would, instead of Qt's default of first

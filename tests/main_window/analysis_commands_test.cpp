@@ -4,11 +4,14 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
+#include <QElapsedTimer>
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QRegularExpression>
+#include <QSet>
 #include <QSignalSpy>
 #include <QTest>
 #include <map>
@@ -17,6 +20,7 @@
 #include "analysis_commands.h"
 #include "ansi_text.h"
 #include "booleval.h"
+#include "command_log.h"
 #include "dialog_catcher.h"
 #include "form1.h"
 #include "truth_table_window.h"
@@ -92,6 +96,7 @@ class tst_AnalysisCommands : public QObject {
   void contextMenuEndsWithTheCommands();
   void shortcutsLeaveTheFieldsKeysAlone_data();
   void shortcutsLeaveTheFieldsKeysAlone();
+  void shortcutsWorkWithTheFocusOnParse();
   void simplify_data();
   void simplify();
   void classify_data();
@@ -108,6 +113,8 @@ class tst_AnalysisCommands : public QObject {
   void tooManyVariablesForATable();
   void outcomeAfterAParseFollowsItsOwnEcho();
   void cancelStopsAnAnalysis();
+  void progressShowsSoonForASearch();
+  void longResultIsShownCutAndCopiedWhole();
 
  private:
   QLineEdit* Field() const { return fForm->findChild<QLineEdit*>(QStringLiteral("ed_Bstring")); }
@@ -168,14 +175,26 @@ void tst_AnalysisCommands::contextMenuEndsWithTheCommands() {
   const std::unique_ptr<QMenu> standard(plain.createStandardContextMenu());
   QStringList standardTexts;
   for (QAction* action : standard->actions()) standardTexts << action->text();
-  QCOMPARE(actions.size(), standardTexts.size() + 5);
+  QCOMPARE(actions.size(), standardTexts.size() + 7);
   QStringList texts;
   for (QAction* action : actions) texts << action->text();
   QCOMPARE(texts.mid(0, standardTexts.size()), standardTexts);
   QVERIFY(actions[standardTexts.size()]->isSeparator());
+  QVERIFY(actions[standardTexts.size() + 2]->isSeparator());
+  texts.remove(standardTexts.size() + 2);
   QCOMPARE(texts.mid(standardTexts.size() + 1),
-           QStringList({"Truth Table...", "Simplify", "Compare With...", "Classify"}));
+           QStringList({"&Insert \u00AC", "Truth Ta&ble...", "&Simplify", "Compar&e With...", "C&lassify"}));
+  // Each access letter is one of its own in the whole menu.
+  QSet<QChar> letters;
+  for (const QString& text : texts) {
+    const qsizetype at = text.indexOf(QLatin1Char('&'));
+    if (at < 0 || at + 1 >= text.size()) continue;
+    const QChar letter = text[at + 1].toLower();
+    QVERIFY2(!letters.contains(letter), qPrintable(text));
+    letters.insert(letter);
+  }
   for (QAction* action : actions.mid(standardTexts.size() + 1)) {
+    if (action->isSeparator()) continue;
     QVERIFY(!action->shortcut().isEmpty());
     QVERIFY(action->isEnabled());
   }
@@ -184,6 +203,7 @@ void tst_AnalysisCommands::contextMenuEndsWithTheCommands() {
 
 void tst_AnalysisCommands::shortcutsLeaveTheFieldsKeysAlone_data() {
   QTest::addColumn<QString>("command");  // the action's object name
+  QTest::newRow("Insert NOT") << "InsertNot";
   QTest::newRow("Truth Table...") << "TruthTable";
   QTest::newRow("Simplify") << "Simplify";
   QTest::newRow("Compare With...") << "CompareWith";
@@ -247,8 +267,50 @@ void tst_AnalysisCommands::shortcutsLeaveTheFieldsKeysAlone() {
   QTest::keyClick(Field(), static_cast<Qt::Key>(shortcut[0].key()), shortcut[0].keyboardModifiers());
   QCOMPARE(triggered.count(), 1);
   QTRY_VERIFY(!Commands()->Busy());
-  QCOMPARE(Field()->text(), expression);
+  QCOMPARE(Field()->text(),
+           command == QLatin1String("InsertNot") ? QStringLiteral("a \u00AC& b") : expression);
   if (auto* window = fForm->findChild<TTruthTableWindow*>()) window->close();
+}
+
+// The shortcuts work with the focus elsewhere in the window, on Parse: each command runs on the
+// field's text, and Insert \u00AC puts the sign where the field's cursor was.
+void tst_AnalysisCommands::shortcutsWorkWithTheFocusOnParse() {
+  auto* parse = fForm->findChild<QPushButton*>(QStringLiteral("Button1"));
+  QVERIFY(parse);
+  const auto focusParse = [&] {
+    parse->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), parse);
+  };
+  const auto press = [&](QAction* action) {
+    QTest::keyClick(QApplication::focusWidget(), static_cast<Qt::Key>(action->shortcut()[0].key()),
+                    action->shortcut()[0].keyboardModifiers());
+  };
+
+  Field()->setText(QStringLiteral("a & b"));
+  Field()->setCursorPosition(4);
+  focusParse();
+  press(Commands()->InsertNotAction());
+  QCOMPARE(Field()->text(), QStringLiteral("a & \u00ACb"));
+  QCOMPARE(Field()->cursorPosition(), 5);
+  QCOMPARE(QApplication::focusWidget(), Field());
+
+  focusParse();
+  QSignalSpy finished(Commands(), &TAnalysisCommands::AnalysisFinished);
+  press(Commands()->ClassifyAction());
+  if (Commands()->Busy()) QVERIFY(finished.wait(30000));
+  QCOMPARE(LogLines().value(0), kEcho.arg(QStringLiteral("a & \u00ACb")));
+  QVERIFY(LogLines().value(1).startsWith(QStringLiteral("Satisfiable: ")));
+
+  focusParse();
+  press(Commands()->TruthTableAction());
+  auto* table = fForm->findChild<TTruthTableWindow*>();
+  QVERIFY(table);
+  table->close();
+
+  focusParse();
+  fDialogs->Then(TDialogCatcher::Press(Qt::Key_Escape));
+  press(Commands()->CompareAction());
+  QCOMPARE(fDialogs->Shown().size(), std::size_t(1));
 }
 
 void tst_AnalysisCommands::simplify_data() {
@@ -562,6 +624,120 @@ void tst_AnalysisCommands::cancelStopsAnAnalysis() {
   QCOMPARE(fDialogs->Shown()[0].className, QStringLiteral("QProgressDialog"));
   QCOMPARE(LogLines(), QStringList({kEcho.arg(expression), QStringLiteral("Cancelled")}));
   QVERIFY(Commands()->SimplifyAction()->isEnabled());
+}
+
+// A search that reports no fraction, here Classify of the pigeonhole formula for 10 pigeons in 9 holes
+// (seconds of search), still shows its progress dialog after a moment, not after seconds; and Cancel
+// ends it at once. The bounds are generous: they catch a dialog that waits for seconds.
+void tst_AnalysisCommands::progressShowsSoonForASearch() {
+  constexpr int kPigeons = 10;
+  constexpr int kHoles = kPigeons - 1;
+  const auto in = [](int pigeon, int hole) {
+    return QStringLiteral("p%1h%2").arg(QChar(u'a' + pigeon)).arg(QChar(u'a' + hole));
+  };
+  QStringList clauses;
+  for (int pigeon = 0; pigeon < kPigeons; ++pigeon) {
+    QStringList holes;
+    for (int hole = 0; hole < kHoles; ++hole) holes << in(pigeon, hole);
+    clauses << QLatin1Char('(') + holes.join(QStringLiteral(" ^ ")) + QLatin1Char(')');
+  }
+  for (int hole = 0; hole < kHoles; ++hole) {
+    for (int first = 0; first < kPigeons; ++first) {
+      for (int second = first + 1; second < kPigeons; ++second) {
+        clauses << QStringLiteral("(\u00AC%1 ^ \u00AC%2)").arg(in(first, hole), in(second, hole));
+      }
+    }
+  }
+  Field()->setText(clauses.join(QStringLiteral(" & ")));
+
+  QElapsedTimer clock;
+  qint64 shownAfter = -1;
+  qint64 cancelledAt = -1;
+  fDialogs->Then([&](QDialog* dialog) {
+    shownAfter = clock.elapsed();
+    cancelledAt = clock.elapsed();
+    TDialogCatcher::Click(QStringLiteral("Cancel"))(dialog);
+  });
+  QSignalSpy finished(Commands(), &TAnalysisCommands::AnalysisFinished);
+  clock.start();
+  Commands()->ClassifyAction()->trigger();
+  QVERIFY(finished.wait(60000));
+  const qint64 finishedAt = clock.elapsed();
+  QCOMPARE(fDialogs->Shown().size(), std::size_t(1));
+  QCOMPARE(fDialogs->Shown()[0].className, QStringLiteral("QProgressDialog"));
+  QVERIFY2(shownAfter >= 0 && shownAfter < 1500, qPrintable(QString::number(shownAfter)));
+  QVERIFY2(finishedAt - cancelledAt < 1000, qPrintable(QString::number(finishedAt - cancelledAt)));
+  QCOMPARE(LogLines().value(1), QStringLiteral("Cancelled"));
+}
+
+namespace {
+
+// The parity of the first count letters, written with & ^ and \u00AC only; its text doubles with each
+// letter.
+QString Parity(int count) {
+  QString parity = QStringLiteral("a");
+  for (int i = 1; i < count; ++i) {
+    const QChar name(u'a' + i);
+    parity = QStringLiteral("(%1) & \u00AC%2 ^ \u00AC(%1) & %2").arg(parity, name);
+  }
+  return parity;
+}
+
+}  // namespace
+
+// Simplify of the parity of 12 variables writes two forms of some 50,000 characters each: the log
+// shows each cut, with a note of what is left out, and Copy Whole Log in the field's menu copies the
+// log whole. The echo line, longer than the cut too, stays whole, as do Parse's lines.
+void tst_AnalysisCommands::longResultIsShownCutAndCopiedWhole() {
+  const QString expression = Parity(12);
+  QVERIFY(expression.size() > TCommandLog::kLongestLineShown);
+  Run(expression, Commands()->SimplifyAction());
+  const QStringList lines = LogLines();
+  QCOMPARE(lines.size(), 3);
+  QCOMPARE(lines[0], kEcho.arg(expression));
+  const QRegularExpression note(QStringLiteral(
+      "\u2026 \\(([0-9,]+) more characters: Copy Whole Log in the expression's menu copies them\\)$"));
+  QStringList shownParts;
+  for (const QString& line : lines.mid(1)) {
+    const QRegularExpressionMatch match = note.match(line);
+    QVERIFY2(match.hasMatch(), qPrintable(line.right(200)));
+    QCOMPARE(match.capturedStart(), TCommandLog::kLongestLineShown);
+    shownParts << line.left(match.capturedStart());
+  }
+  QVERIFY(shownParts[0].startsWith(QStringLiteral("Minimal sum of products: ")));
+  QVERIFY(shownParts[1].startsWith(QStringLiteral("Minimal product of sums: ")));
+
+  const auto openMenu = [this] {
+    QContextMenuEvent event(QContextMenuEvent::Keyboard, QPoint(20, 10),
+                            Field()->mapToGlobal(QPoint(20, 10)));
+    QApplication::sendEvent(Field(), &event);
+    return qobject_cast<QMenu*>(QApplication::activePopupWidget());
+  };
+  QMenu* menu = openMenu();
+  QVERIFY(menu);
+  QAction* copyWhole = menu->actions().constLast();
+  QCOMPARE(copyWhole->text(), QStringLiteral("Copy &Whole Log"));
+  copyWhole->trigger();
+  menu->close();
+  const QStringList whole = QApplication::clipboard()->text().split(QLatin1Char('\n'));
+  QCOMPARE(whole.size(), 3);
+  QCOMPARE(whole[0], lines[0]);
+  for (int i = 1; i < 3; ++i) {
+    QVERIFY(whole[i].startsWith(shownParts[i - 1]));
+    const qsizetype leftOut = QString(note.match(lines[i]).captured(1)).remove(QLatin1Char(',')).toLongLong();
+    QCOMPARE(whole[i].size(), TCommandLog::kLongestLineShown + leftOut);
+  }
+
+  // Parse writes a log of its own, whole, and the entry leaves the menu.
+  const QString constants = QStringLiteral("(true ^ false) & ").repeated(10000) + QStringLiteral("true");
+  Field()->setText(constants);
+  fForm->findChild<QPushButton*>(QStringLiteral("Button1"))->click();
+  QCOMPARE(LogLines(), QStringList({kEcho.arg(constants), QStringLiteral("Evaluation Succeeded."),
+                                    QStringLiteral("Return value: True")}));
+  menu = openMenu();
+  QVERIFY(menu);
+  QVERIFY(menu->actions().constLast()->text() != QStringLiteral("Copy &Whole Log"));
+  menu->close();
 }
 
 QTEST_MAIN(tst_AnalysisCommands)

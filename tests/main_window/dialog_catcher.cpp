@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QScreen>
 #include <QTest>
@@ -33,6 +34,9 @@ bool TDialogCatcher::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void TDialogCatcher::Answer(QDialog* dialog) {
+  // A progress dialog asks nothing: work that takes longer than a moment on a busy machine shows one,
+  // and it is left to run unless the test has an answer waiting for it.
+  if (qobject_cast<QProgressDialog*>(dialog) && fAnswers.empty()) return;
   TShownDialog seen;
   seen.className = QString::fromLatin1(dialog->metaObject()->className());
   seen.title = dialog->windowTitle();

@@ -32,7 +32,8 @@ struct TShownDialog {
 
 // An application-wide filter sees each dialog being shown and queues the next scripted answer,
 // which then runs inside the dialog's own exec() loop: no timers, no polling. A dialog with no
-// answer left is rejected and counted as unexpected, so that a test fails instead of hanging.
+// answer left is rejected and counted as unexpected, so that a test fails instead of hanging; a
+// progress dialog with none is left alone and not counted among those shown.
 class TDialogCatcher : public QObject {
   Q_OBJECT
 

@@ -13,12 +13,14 @@
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 #include <memory>
 
 #include "dialog_catcher.h"
 #include "form1.h"
 #include "form_controls.h"
+#include "window_place.h"
 
 namespace {
 
@@ -44,6 +46,8 @@ class tst_Form1 : public QObject {
   void cleanup();
 
   void windowDescription();
+  void placeWithin_data();
+  void placeWithin();
   void controls_data();
   void controls();
   void fonts();
@@ -99,7 +103,15 @@ void tst_Form1::windowDescription() {
   QCOMPARE(fForm->size(), QSize(624, 373));
   QCOMPARE(fForm->minimumSize(), QSize(624, 373));
   QCOMPARE(fForm->maximumSize(), QSize(624, 373));
-  QCOMPARE(fForm->pos(), QPoint(191, 107));
+  // At its place where it fits on the screen (1280x1024 under xvfb-run), moved just enough to fit
+  // where it does not (the offscreen platform's 800x600).
+  const QRect available = fForm->screen()->availableGeometry();
+  if (available.contains(QRect(QPoint(191, 107), fForm->frameGeometry().size()))) {
+    QCOMPARE(fForm->pos(), QPoint(191, 107));
+  } else {
+    QCOMPARE(fForm->pos(), PlaceWithin(QPoint(191, 107), fForm->frameGeometry().size(), available));
+  }
+  QVERIFY(available.contains(fForm->frameGeometry()));
   const Qt::WindowFlags flags = fForm->windowFlags();
   QVERIFY(flags.testFlag(Qt::WindowSystemMenuHint));
   QVERIFY(flags.testFlag(Qt::WindowMinimizeButtonHint));
@@ -140,6 +152,29 @@ void tst_Form1::windowDescription() {
   QCOMPARE(fControls->Memo1->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
   QCOMPARE(fControls->Memo1->lineWrapMode(), QPlainTextEdit::WidgetWidth);
   QCOMPARE(fControls->Panel1->frameShadow(), QFrame::Raised);
+}
+
+void tst_Form1::placeWithin_data() {
+  QTest::addColumn<QRect>("available");
+  QTest::addColumn<QSize>("frame");
+  QTest::addColumn<QPoint>("placed");
+  const QSize form(624, 373);
+  QTest::newRow("fits") << QRect(0, 0, 1280, 1024) << form << QPoint(191, 107);
+  QTest::newRow("fits exactly") << QRect(0, 0, 815, 480) << form << QPoint(191, 107);
+  // 2x on 1600x1000: 800x500 of the window's pixels, less a panel at the bottom.
+  QTest::newRow("scaled twice") << QRect(0, 0, 800, 476) << form << QPoint(176, 103);
+  QTest::newRow("panel at the left") << QRect(200, 0, 1080, 1024) << form << QPoint(200, 107);
+  QTest::newRow("second screen") << QRect(1280, 0, 1280, 1024) << form << QPoint(1280, 107);
+  QTest::newRow("too small") << QRect(0, 20, 600, 300) << form << QPoint(0, 20);
+}
+
+// The place is kept while the window fits on the screen's free area, and otherwise moves just
+// enough to fit, its top-left corner kept on the area when it cannot fit at all.
+void tst_Form1::placeWithin() {
+  QFETCH(QRect, available);
+  QFETCH(QSize, frame);
+  QFETCH(QPoint, placed);
+  QCOMPARE(PlaceWithin(QPoint(191, 107), frame, available), placed);
 }
 
 void tst_Form1::controls_data() {
