@@ -95,23 +95,25 @@ std::string ExpressionTooLong() {
 TReadStatus ReadLine(std::FILE* in, std::string& line, std::size_t limit) {
   line.clear();
   // Bytes gather in a chunk and join the line a chunk at a time. The line may hold one byte past
-  // limit, which is the CR of a CR LF or else too much.
+  // limit, which is the CR of a CR LF or else too much. The loop touches locals only (no errno, no
+  // call on the string), since a line of gigabytes passes through it byte by byte.
   char chunk[4096];
-  std::size_t held = 0;
+  std::size_t held = 0;   // bytes in chunk
+  std::size_t total = 0;  // bytes in line and chunk together
   char last = 0;
-  bool readAny = false, endsInLf = false;
+  bool endsInLf = false;
   {
     const TStreamLock lock(in);
+    errno = 0;
     for (;;) {
-      errno = 0;
       const int c = getc_unlocked(in);
       if (c == EOF) {
         if (std::feof(in)) break;
         ResumeAfterShortRead(in);
+        errno = 0;
         continue;
       }
-      readAny = true;
-      if (line.size() + held > limit && !(c == '\n' && last == '\r')) {
+      if (total > limit && !(c == '\n' && last == '\r')) {
         // The byte that tells is left to be read, a line end too.
         ungetc(c, in);
         return TooLong(line);
@@ -121,6 +123,7 @@ TReadStatus ReadLine(std::FILE* in, std::string& line, std::size_t limit) {
         break;
       }
       last = chunk[held++] = static_cast<char>(c);
+      ++total;
       if (held == sizeof chunk) {
         line.append(chunk, held);
         held = 0;
@@ -128,7 +131,7 @@ TReadStatus ReadLine(std::FILE* in, std::string& line, std::size_t limit) {
     }
   }
   line.append(chunk, held);
-  if (!readAny) return TReadStatus::ENDED;
+  if (total == 0 && !endsInLf) return TReadStatus::ENDED;
   if (endsInLf && line.ends_with('\r')) line.pop_back();
   return line.size() > limit ? TooLong(line) : TReadStatus::READ;
 }
