@@ -1,5 +1,6 @@
 #include "truth_table_model.h"
 
+#include <QLocale>
 #include <algorithm>
 #include <bit>
 #include <chrono>
@@ -110,6 +111,16 @@ bool TValueReader::Value(std::uint64_t tableRow) {
     fFirstRow = firstRow;
   }
   return (fValues >> (tableRow - firstRow)) & 1;
+}
+
+QString GroupedNumber(std::uint64_t count) {
+  // The window's words are English, whatever the system's locale: its separator too.
+  return QLocale(QLocale::English, QLocale::UnitedStates).toString(static_cast<qulonglong>(count));
+}
+
+QString CountText(std::uint64_t count, const char* noun) {
+  return GroupedNumber(count) + QLatin1Char(' ') + QLatin1String(noun) +
+         (count == 1 ? QString() : QStringLiteral("s"));
 }
 
 QString CellText(bool value) {

@@ -80,6 +80,11 @@ class TValueReader {
   std::uint64_t fValues = 0;
 };
 
+// count with its digits grouped by thousands: "16,777,216".
+QString GroupedNumber(std::uint64_t count);
+// count and noun, plural unless count is 1: "1 row", "16,777,216 rows".
+QString CountText(std::uint64_t count, const char* noun);
+
 // The text of a cell: "TRUE" or "FALSE", the word of every table output (TableWord).
 QString CellText(bool value);
 

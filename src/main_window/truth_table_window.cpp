@@ -28,9 +28,7 @@ constexpr std::size_t kTitleChars = 60;
 // A clipboard of more would run to hundreds of megabytes; Export CSV... takes any size.
 constexpr qint64 kMaxCopiedCells = qint64{1} << 22;
 
-QString RowsText(std::uint64_t rows) {
-  return QString::number(rows) + (rows == 1 ? QStringLiteral(" row") : QStringLiteral(" rows"));
-}
+QString RowsText(std::uint64_t rows) { return CountText(rows, "row"); }
 
 // Writes the whole of text to file; false when it cannot, with reason set to why. A write that
 // stops short, as one to a full disk does, gives no reason of its own (Qt says "Unknown error"),
@@ -137,7 +135,7 @@ void TTruthTableWindow::ShowRowCount() {
   const TShownRows& shown = fModel->ShownRows();
   fRowCount->setText(shown.Filter() == TRowFilter::ALL
                          ? RowsText(shown.Count())
-                         : QString::number(shown.Count()) + QStringLiteral(" of ") +
+                         : GroupedNumber(shown.Count()) + QStringLiteral(" of ") +
                                RowsText(fTable->RowCount()));
 }
 
