@@ -11,7 +11,9 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSaveFile>
+#include <QScreen>
 #include <QSignalBlocker>
+#include <algorithm>
 #include <string_view>
 
 #include "ansi_text.h"
@@ -117,7 +119,12 @@ TTruthTableWindow::TTruthTableWindow(QWidget* parent, const QString& expression,
   connect(fView, &QWidget::customContextMenuRequested, this, &TTruthTableWindow::ShowViewMenu);
 
   ShowRowCount();
-  resize(480, 420);
+  // Wide enough to show every column where the screen has room for them.
+  const QScreen* screen = parent ? parent->screen() : QGuiApplication::primaryScreen();
+  const QMargins margins = layout->contentsMargins();
+  const int wanted = fView->FullWidth() + margins.left() + margins.right();
+  const int widest = screen ? screen->availableGeometry().width() * 9 / 10 : wanted;
+  resize(std::clamp(wanted, 480, std::max(480, widest)), 420);
   fView->setFocus();
 }
 

@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -135,6 +136,8 @@ class tst_TruthTable : public QObject {
   void cancelledExportLeavesNoFile();
   void failedExportSaysWhy_data();
   void failedExportSaysWhy();
+  void resultColumnStaysInSight_data();
+  void resultColumnStaysInSight();
 
  private:
   // Types expression into the main window's field and opens its table by the shortcut.
@@ -178,7 +181,8 @@ void tst_TruthTable::opensBesideTheMainWindow() {
   QVERIFY(window->isVisible());
   QVERIFY(!window->isModal());
   QVERIFY(window->windowTitle().endsWith(kThreeVariables));
-  QVERIFY(LogLines().isEmpty());
+  QCOMPARE(LogLines(), QStringList({QStringLiteral("Truth table of :\"") + kThreeVariables + QLatin1Char('"'),
+                                    QStringLiteral("Shown in its own window: 8 rows, 3 variables")}));
 
   Field()->setText(QStringLiteral("true"));
   QTest::keyClick(Field(), Qt::Key_Return);
@@ -389,6 +393,40 @@ void tst_TruthTable::failedExportSaysWhy() {
   QVERIFY(old.open(QIODevice::ReadOnly));
   QCOMPARE(old.readAll(), QByteArray("old\n"));
   QCOMPARE(QDir(directory.path()).entryList(QDir::Files | QDir::Hidden), QStringList({"table.csv"}));
+  window->close();
+}
+
+void tst_TruthTable::resultColumnStaysInSight_data() {
+  QTest::addColumn<int>("variables");
+  QTest::addColumn<bool>("allFit");  // in the width the window opens at
+  QTest::newRow("8 variables") << 8 << true;
+  QTest::newRow("24 variables") << 24 << false;
+}
+
+// The value's column is whole in sight wherever the others are scrolled, and a click on it finds it.
+void tst_TruthTable::resultColumnStaysInSight() {
+  QFETCH(int, variables);
+  QFETCH(bool, allFit);
+  QStringList names;
+  for (int i = 0; i < variables; ++i)
+    names << QStringLiteral("var") + QLatin1Char(static_cast<char>('a' + i));
+  TTruthTableWindow* window = Open(names.join(QStringLiteral(" ^ ")));
+  QVERIFY(window);
+  TTruthTableView* view = window->View();
+  QScrollBar* sideways = view->horizontalScrollBar();
+  QCOMPARE(sideways->maximum() == 0, allFit);
+  for (int at : {sideways->minimum(), sideways->maximum() / 2, sideways->maximum()}) {
+    sideways->setValue(at);
+    const QRect result = view->HeaderRect(variables);
+    QVERIFY(view->viewport()->rect().contains(result));
+    QVERIFY(result.width() >= view->fontMetrics().horizontalAdvance(QStringLiteral("Result")));
+    // Scrolled to the end, the column before it ends where it begins.
+    if (at == sideways->maximum()) QCOMPARE(view->HeaderRect(variables - 1).right() + 1, result.x());
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, result.center());
+    QCOMPARE(view->Selection().x(), variables);
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, QPoint(result.x() - 2, result.center().y()));
+    QVERIFY(view->Selection().x() < variables);
+  }
   window->close();
 }
 
