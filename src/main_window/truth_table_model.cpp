@@ -151,6 +151,44 @@ std::optional<QString> CellsText(const TShownRows& shown, const QRect& cells,
   return text;
 }
 
+TAnalysisStatus WriteShownCsv(const TShownRows& shown, const TTextSink& sink,
+                              const TAnalysisControl& control) {
+  constexpr std::size_t kPieceBytes = 64 * 1024;
+  const TTruthTableRows& table = shown.Table();
+  const std::vector<std::string>& columns = table.Columns();
+  std::string text;
+  for (const std::string& name : columns) text += name + ',';
+  text += "Result\n";
+  if (!sink(text)) return TAnalysisStatus::SINK_FAILED;
+  text.clear();
+  TValueReader reader(shown);
+  TProgressReporter progress(control, "Writing the truth table");
+  const std::uint64_t rows = shown.Count();
+  for (std::uint64_t done = 0; done < rows; ++done) {
+    if (done % 64 == 0 && control.Cancelled()) return TAnalysisStatus::CANCELLED;
+    const std::uint64_t row = shown.TableRow(done);
+    for (std::size_t column = 0; column < columns.size(); ++column) {
+      text += TableWord(table.Cell(row, column));
+      text += ',';
+    }
+    text += TableWord(reader.Value(row));
+    text += '\n';
+    if (text.size() >= kPieceBytes) {
+      if (!sink(text)) return TAnalysisStatus::SINK_FAILED;
+      text.clear();
+    }
+    progress.Report(done + 1, rows);
+  }
+  if (!text.empty() && !sink(text)) return TAnalysisStatus::SINK_FAILED;
+  return TAnalysisStatus::DONE;
+}
+
+double CsvBytes(const TTruthTableRows& table, std::uint64_t rows) {
+  const auto variables = static_cast<double>(table.Columns().size());
+  // A cell of 4.5 bytes and its comma per variable, the result's 5 and the line feed.
+  return static_cast<double>(rows) * (variables * 5.5 + 6.0);
+}
+
 TTruthTableModel::TTruthTableModel(std::shared_ptr<const TTruthTableRows> table, QObject* parent)
     : QAbstractTableModel(parent), fShown(std::move(table)) {}
 

@@ -93,6 +93,15 @@ QString CellText(bool value);
 std::optional<QString> CellsText(const TShownRows& shown, const QRect& cells,
                                  const TAnalysisControl& control = {});
 
+// Writes the rows of shown as CSV to sink, in the format of TTruthTableRows::Write: the header line
+// alone first, then pieces of some 64 KB. DONE, CANCELLED or SINK_FAILED.
+TAnalysisStatus WriteShownCsv(const TShownRows& shown, const TTextSink& sink,
+                              const TAnalysisControl& control = {});
+
+// The size in bytes of the CSV file of rows rows of table, near enough to warn by: each variable's
+// cell counted as half TRUE, half FALSE, and the result as FALSE.
+double CsvBytes(const TTruthTableRows& table, std::uint64_t rows);
+
 // The truth table of an expression: a column per free variable in order of first occurrence, then
 // the value ("Result"); a row per assignment, or per assignment of one value when filtered. Rows
 // are computed as the view asks for them. The vertical header gives the row's number in the whole
