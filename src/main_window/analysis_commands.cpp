@@ -186,18 +186,24 @@ void TAnalysisCommands::CompareWith() {
 
   TExpressionDialog dialog(fWindow, QStringLiteral("Compare With"),
                            QStringLiteral("Expression to compare with:"),
-                           fCompareText.isEmpty() ? expression : fCompareText, fField->font());
+                           fCompareText.isEmpty() ? expression : fCompareText, fField->font(),
+                           QStringLiteral("Comparing: ") + Shown(expression));
   dialog.setObjectName(QStringLiteral("CompareDialog"));
-  if (dialog.exec() != QDialog::Accepted) return;
-  const QString other = dialog.Text();
-  fCompareText = other;
-
   const TWords words = {kComparing,
                         QStringLiteral("Comparison failed on the other expression with message: ")};
-  const QStringList echo = {Echo(QStringLiteral("Comparing with :"), Shown(other))};
-  BeginLog(words, expression, echo);
-  std::optional<TCompiledExpression> right = Check(other, words, false);
-  if (!right) return;
+  QStringList echo;
+  std::optional<TCompiledExpression> right;
+  // A faulty other expression is reported in the log, and the dialog asks again with the character
+  // at fault selected.
+  while (!right) {
+    if (dialog.exec() != QDialog::Accepted) return;
+    const QString other = dialog.Text();
+    fCompareText = other;
+    echo = QStringList({Echo(QStringLiteral("Comparing with :"), Shown(other))});
+    BeginLog(words, expression, echo);
+    right = Check(other, words, false);
+    if (!right) dialog.SelectFailure(fEvaluator.ErrorPos());
+  }
   auto found = std::make_shared<TEquivalence>();
   Run(
       QStringLiteral("Comparing..."), words, expression, echo,

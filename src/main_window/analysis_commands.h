@@ -46,7 +46,8 @@ class TAnalysisCommands : public QObject {
 
   void TruthTable();
   void Simplify();
-  // Asks for the expression to compare with in a TExpressionDialog.
+  // Asks for the expression to compare with in a TExpressionDialog, again with the character at
+  // fault selected for as long as the one given fails.
   void CompareWith();
   void Classify();
 

@@ -105,6 +105,7 @@ class tst_AnalysisCommands : public QObject {
   void compare_data();
   void compare();
   void compareOffersTheLastExpression();
+  void compareDialogShowsTheExpressionAndFitsItsText();
   void faultyExpressionFailsAsParseFails_data();
   void faultyExpressionFailsAsParseFails();
   void faultyOtherExpressionIsReportedBelowItsEcho();
@@ -385,6 +386,39 @@ void tst_AnalysisCommands::compare() {
 }
 
 // The dialog offers the field's expression at first, then the last one compared with.
+// The dialog names the expression it compares, widens with a long text, and blocks the main
+// window alone, so that truth tables stay in use.
+void tst_AnalysisCommands::compareDialogShowsTheExpressionAndFitsItsText() {
+  QStringList names;
+  for (int i = 0; i < 8; ++i)
+    names << QStringLiteral("someLongerName") + QLatin1Char(static_cast<char>('a' + i));
+  const QString longer = names.join(QStringLiteral(" ^ "));
+  struct TSeen {
+    Qt::WindowModality Modality = Qt::NonModal;
+    QString Context;
+    int FieldWidth = 0, TextWidth = 0, ScreenWidth = 0;
+  };
+  auto seen = std::make_shared<TSeen>();
+  fDialogs->Then([seen, longer](QDialog* dialog) {
+    seen->Modality = dialog->windowModality();
+    seen->Context = dialog->findChild<QLabel*>(QStringLiteral("Context"))->text();
+    auto* field = dialog->findChild<QLineEdit*>();
+    field->selectAll();
+    TypeText(field, longer);
+    QApplication::processEvents();
+    seen->FieldWidth = field->width();
+    seen->TextWidth = field->fontMetrics().horizontalAdvance(longer);
+    seen->ScreenWidth = dialog->screen()->availableGeometry().width();
+    dialog->reject();
+  });
+  Run(QStringLiteral("a & b"), Commands()->CompareAction());
+  QCOMPARE(seen->Modality, Qt::WindowModal);
+  QCOMPARE(seen->Context, QStringLiteral("Comparing: a & b"));
+  QVERIFY2(seen->FieldWidth >= std::min(seen->TextWidth, seen->ScreenWidth * 8 / 10),
+           qPrintable(QStringLiteral("%1 %2").arg(seen->FieldWidth).arg(seen->TextWidth)));
+  QVERIFY(seen->FieldWidth <= seen->ScreenWidth);
+}
+
 void tst_AnalysisCommands::compareOffersTheLastExpression() {
   fDialogs->Then(Answer(QStringLiteral("b & a")));
   Run(QStringLiteral("a & b"), Commands()->CompareAction());
@@ -461,9 +495,16 @@ void tst_AnalysisCommands::faultyOtherExpressionIsReportedBelowItsEcho() {
   TBooleanEvaluator evaluator;
   QVERIFY(!evaluator.Compile(EncodeWindows1252(other)));
   fDialogs->Then(Answer(other));
+  fDialogs->Then(TDialogCatcher::Press(Qt::Key_Escape));
   Field()->setText(QStringLiteral("a & b"));
   Field()->setCursorPosition(1);
   Commands()->CompareAction()->trigger();
+
+  // The dialog asks again, with the other expression and the character at fault selected.
+  QCOMPARE(fDialogs->Shown().size(), std::size_t(2));
+  QCOMPARE(fDialogs->Shown()[1].fieldText, other);
+  QCOMPARE(fDialogs->Shown()[1].fieldSelection, other.mid(evaluator.ErrorPos() - 1, 1));
+  QVERIFY(fDialogs->Shown()[1].fieldHasFocus);
 
   QCOMPARE(LogLines(), QStringList({kComparingEcho.arg(QStringLiteral("a & b")), kCompareEcho.arg(other),
                                     kOtherFailed, DecodeWindows1252(evaluator.ErrorMessage())}));
@@ -487,6 +528,7 @@ void tst_AnalysisCommands::comparePasteHoldsOneLine() {
     QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
     QTest::keyClick(field, Qt::Key_Return);
   });
+  fDialogs->Then(TDialogCatcher::Press(Qt::Key_Escape));  // asked again: the paste fails
   Run(QStringLiteral("a & b"), Commands()->CompareAction());
 
   const QString held = QStringLiteral("a & b\" Evaluation Succeeded. Return value: True ");
@@ -522,6 +564,7 @@ void tst_AnalysisCommands::typedControlsAreShownAsSymbols() {
   QCOMPARE(LogLines().value(0), kClassifyEcho.arg(shown));
 
   fDialogs->Then(AnswerVerbatim(typed));
+  fDialogs->Then(TDialogCatcher::Press(Qt::Key_Escape));  // asked again: none of them is an expression
   Run(QStringLiteral("a"), Commands()->CompareAction());
   QCOMPARE(LogLines().mid(0, 2),
            QStringList({kComparingEcho.arg(QStringLiteral("a")), kCompareEcho.arg(shown)}));
