@@ -9,7 +9,7 @@
 namespace analysis {
 
 bool TEncoder::AddTo(TSatSolver& sat, TPoller& poller) const {
-  poller.Stage("Handing the clauses to the SAT solver");
+  poller.Stage("Preparing the search");
   CaDiCaL::Solver& solver = sat.Raw();
   solver.add(kTrue);
   solver.add(0);

@@ -103,7 +103,7 @@ class TIsop {
 }  // namespace
 
 TCoverResult IrredundantCover(const TBits& on, std::size_t variables, TPoller& poller) {
-  poller.Stage("Finding an irredundant cover");
+  poller.Stage("Finding a short form");
   TCoverResult result;
   TIsop isop(poller);
   if (!isop.Cover(on, on, variables, result.Cubes)) {

@@ -162,14 +162,16 @@ TMinimalForm Minimise(const TCompiledExpression& expression, const TVariableValu
   form.Text = FormText(form.Terms, productOfSums, expression.Variables());
   form.ProvenMinimal = cover.Proven;
   form.StoppedAtBudget = cover.StoppedAtBudget;
+  // In plain words: the form cannot lose a term, but a smaller one may exist.
+  const std::string irredundant =
+      productOfSums ? "; no sum in it can be dropped" : "; no product in it can be dropped";
   if (cover.StoppedAtBudget) {
     form.Note =
-        "Not proven minimal: the exact search stopped at its budget; this is an irredundant cover of "
-        "prime implicants";
+        "Not proven minimal: the search stopped before it could prove this form minimal" + irredundant;
   } else if (!cover.Proven) {
     form.Note = "Not proven minimal: the function depends on " + std::to_string(support.size()) +
-                " variables, and above " + std::to_string(TBooleanAnalyser::kMaxExactVariables) +
-                " this is an irredundant cover of prime implicants";
+                " variables, more than the " + std::to_string(TBooleanAnalyser::kMaxExactVariables) +
+                " that the search can prove minimal" + irredundant;
   }
   return form;
 }

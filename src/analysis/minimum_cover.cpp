@@ -21,7 +21,7 @@ constexpr std::uint64_t kProductCost = std::uint64_t{1} << 24;
 
 TCoverResult MinimumCover(const TBits& on, std::size_t variables, TBudget budget, TPoller& poller) {
   TCoverResult result;
-  poller.Stage("Finding the prime implicants");
+  poller.Stage("Finding the candidate terms");
   bool overLimit = false;
   // Beyond this many primes the table would not fit in memory: the recursive cover takes over.
   constexpr std::size_t kMaxPrimes = 200'000;
@@ -36,7 +36,7 @@ TCoverResult MinimumCover(const TBits& on, std::size_t variables, TBudget budget
     return result;
   }
 
-  poller.Stage("Searching for a minimum cover");
+  poller.Stage("Searching for the shortest form");
   // The rows: the minterms of the function, each with the primes that cover it. Minterms covered by
   // the same primes are one row.
   const std::size_t minterms = std::size_t{1} << variables;

@@ -23,6 +23,9 @@ std::string When(std::string_view value, const std::string& assignment) {
 
 std::string Rows(std::uint64_t rows) { return std::to_string(rows) + (rows == 1 ? " row" : " rows"); }
 
+// "in all 8 rows", or "in its only row" for an expression with no free variable.
+std::string InAll(std::uint64_t rows) { return rows == 1 ? "in its only row" : "in all " + Rows(rows); }
+
 }  // namespace
 
 std::string_view TableWord(bool value) { return value ? "TRUE" : "FALSE"; }
@@ -31,11 +34,11 @@ std::string ClassificationText(const TClassification& found) {
   std::string line;
   switch (found.Class) {
     case TFunctionClass::TAUTOLOGY:
-      line = found.Counted ? "Tautology: True in all " + Rows(found.Rows)
-                           : "Tautology: True under every assignment";
+      line =
+          found.Counted ? "Tautology: True " + InAll(found.Rows) : "Tautology: True under every assignment";
       break;
     case TFunctionClass::CONTRADICTION:
-      line = found.Counted ? "Contradiction: False in all " + Rows(found.Rows)
+      line = found.Counted ? "Contradiction: False " + InAll(found.Rows)
                            : "Contradiction: False under every assignment";
       break;
     case TFunctionClass::SATISFIABLE:
@@ -44,13 +47,15 @@ std::string ClassificationText(const TClassification& found) {
                  : "Satisfiable";
       break;
   }
+  // A tautology or a contradiction has the same value everywhere: an assignment adds nothing.
+  if (found.Class != TFunctionClass::SATISFIABLE) return line;
   std::string witnesses;
   if (found.TrueWitness)
     witnesses += When("True", FreeAssignment(found.Variables, *found.TrueWitness, found.Fixed));
   if (found.FalseWitness)
     witnesses += When("False", FreeAssignment(found.Variables, *found.FalseWitness, found.Fixed));
   // Uncounted, "Satisfiable: True when ...; False when ...".
-  if (!found.Counted && found.Class == TFunctionClass::SATISFIABLE && !witnesses.empty()) witnesses[0] = ':';
+  if (!found.Counted && !witnesses.empty()) witnesses[0] = ':';
   return line + witnesses;
 }
 

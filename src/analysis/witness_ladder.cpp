@@ -161,7 +161,7 @@ class TLadder {
   // The goals not met yet: the encoding may settle one (false by construction), else the solver
   // finds an assignment or proves that there is none.
   void AskSolver() {
-    fPoller.Stage("Encoding for the SAT solver");
+    fPoller.Stage("Preparing the search");
     TEncoder encoder;
     std::vector<int> inputs(fFree.Fixed.size());
     for (std::size_t i = 0; i < inputs.size(); ++i) {
@@ -177,7 +177,7 @@ class TLadder {
       stopped = !encoder.AddTo(solver, fPoller);
       if (!stopped) {
         for (const std::vector<int>& clause : goals.Clauses) solver.AddClause(clause);
-        fPoller.Stage("Searching with the SAT solver", -1.0);
+        fPoller.Stage("Searching for an assignment", -1.0);
       }
       for (std::size_t g = 0; g < goals.Assumptions.size() && !stopped; ++g) {
         if (!open(g)) continue;

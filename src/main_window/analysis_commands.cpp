@@ -14,6 +14,7 @@
 #include "expression_dialog.h"
 #include "expression_edit.h"
 #include "report.h"
+#include "truth_table_model.h"
 #include "truth_table_window.h"
 
 namespace {
@@ -32,6 +33,8 @@ void WriteMinimalForm(TCommandLog& log, bool productOfSums, const TMinimalForm& 
 QString Echo(const QString& prefix, const QString& expression) {
   return prefix + QLatin1Char('"') + expression + QLatin1Char('"');
 }
+
+const QString kComparing = QStringLiteral("Comparing :");
 
 }  // namespace
 
@@ -117,33 +120,36 @@ void TAnalysisCommands::InsertNot() {
   fField->insert(QString(QChar(0x00AC)));
 }
 
-std::optional<TCompiledExpression> TAnalysisCommands::Check(const QString& text, bool inField) {
+std::optional<TCompiledExpression> TAnalysisCommands::Check(const QString& text, const TWords& words,
+                                                            bool inField) {
   std::optional<TCompiledExpression> compiled = fEvaluator.Compile(EncodeWindows1252(text));
   if (!compiled) {
     if (inField) {
-      BeginLog(text);
+      BeginLog(words, text);
       fField->SelectFailure(fEvaluator.ErrorPos());
     }
-    fLog->AddFailureLines(Text(fEvaluator.ErrorMessage()));
+    fLog->AddFailureLines(Text(fEvaluator.ErrorMessage()), words.Failed);
   }
   return compiled;
 }
 
-void TAnalysisCommands::BeginLog(const QString& expression, const QStringList& more, bool clear) {
-  fLog->Begin(Shown(expression), more, clear);
+void TAnalysisCommands::BeginLog(const TWords& words, const QString& expression, const QStringList& more,
+                                 bool clear) {
+  fLog->Begin(Shown(expression), more, clear, words.Echo);
 }
 
-void TAnalysisCommands::Run(const QString& label, const QString& expression, const QStringList& echo,
-                            std::function<void(const TAnalysisControl&)> work, TOutcome outcome) {
+void TAnalysisCommands::Run(const QString& label, const TWords& words, const QString& expression,
+                            const QStringList& echo, std::function<void(const TAnalysisControl&)> work,
+                            TOutcome outcome) {
   const int logRun = fLog->Runs();
-  fJob->Start(label, std::move(work), [this, expression, echo, outcome = std::move(outcome), logRun] {
+  fJob->Start(label, std::move(work), [this, words, expression, echo, outcome = std::move(outcome), logRun] {
     UpdateActions();
     if (fJob->Error()) {
       delete fJob->Dialog();  // not left up, nor shown later, beside the error box
       ShowException(fWindow, *fJob->Error());
     } else {
       // A Parse meanwhile wrote a log of its own: the outcome follows it, under its own echo.
-      if (fLog->Runs() != logRun) BeginLog(expression, echo, false);
+      if (fLog->Runs() != logRun) BeginLog(words, expression, echo, false);
       const TCommandLog::TShortLines shortLines(*fLog);
       if (!outcome()) fLog->AddLine(QStringLiteral("Cancelled"));
     }
@@ -153,42 +159,49 @@ void TAnalysisCommands::Run(const QString& label, const QString& expression, con
 }
 
 void TAnalysisCommands::TruthTable() {
+  const TWords words = {QStringLiteral("Truth table of :"),
+                        QStringLiteral("Truth table failed with message: ")};
   const QString expression = fField->text();
-  std::optional<TCompiledExpression> compiled = Check(expression, true);
+  std::optional<TCompiledExpression> compiled = Check(expression, words, true);
   if (!compiled) return;
   auto table = std::make_shared<const TTruthTableRows>(*compiled);
+  BeginLog(words, expression);
   if (!table->Fits()) {
-    BeginLog(expression);
-    fLog->AddFailureLines(Text(table->Note()));
+    fLog->AddFailureLines(Text(table->Note()), words.Failed);
     return;
   }
+  // The log says what the new window shows, so that no older command's lines stand beside it.
+  fLog->AddLine(QStringLiteral("Shown in its own window: ") + CountText(table->RowCount(), "row") +
+                QStringLiteral(", ") + CountText(table->Columns().size(), "variable"));
   auto* window = new TTruthTableWindow(fWindow, expression, std::move(table));
   window->show();
 }
 
 void TAnalysisCommands::Simplify() {
   if (Busy()) return;
+  const TWords words = {QStringLiteral("Simplifying :"),
+                        QStringLiteral("Simplification failed with message: ")};
   const QString expression = fField->text();
-  std::optional<TCompiledExpression> compiled = Check(expression, true);
+  std::optional<TCompiledExpression> compiled = Check(expression, words, true);
   if (!compiled) return;
-  BeginLog(expression);
+  BeginLog(words, expression);
   auto sum = std::make_shared<TMinimalForm>();
   auto product = std::make_shared<TMinimalForm>();
   Run(
-      QStringLiteral("Simplifying..."), expression, {},
+      QStringLiteral("Simplifying..."), words, expression, {},
       [compiled = std::move(*compiled), sum, product](const TAnalysisControl& control) {
         const TBooleanAnalyser analyser;
         *sum = analyser.MinimiseSumOfProducts(compiled, {}, control);
         if (sum->Status == TAnalysisStatus::CANCELLED) return;
         *product = analyser.MinimiseProductOfSums(compiled, {}, control);
       },
-      [log = fLog, sum, product] {
+      [log = fLog, failed = words.Failed, sum, product] {
         if (sum->Status == TAnalysisStatus::CANCELLED || product->Status == TAnalysisStatus::CANCELLED)
           return false;
         // Too many variables for either form: the reason, once, as a failure.
         for (const TMinimalForm* refused : {sum.get(), product.get()}) {
           if (refused->Status == TAnalysisStatus::DONE) continue;
-          log->AddFailureLines(Text(refused->Note));
+          log->AddFailureLines(Text(refused->Note), failed);
           return true;
         }
         WriteMinimalForm(*log, false, *sum);
@@ -201,24 +214,33 @@ void TAnalysisCommands::CompareWith() {
   if (Busy()) return;
   const QString expression = fField->text();
   // A faulty expression is reported before any question about the other one.
-  std::optional<TCompiledExpression> left = Check(expression, true);
+  std::optional<TCompiledExpression> left = Check(
+      expression, {kComparing, QStringLiteral("Comparison failed on the expression with message: ")}, true);
   if (!left) return;
 
   TExpressionDialog dialog(fWindow, QStringLiteral("Compare With"),
                            QStringLiteral("Expression to compare with:"),
-                           fCompareText.isEmpty() ? expression : fCompareText, fField->font());
+                           fCompareText.isEmpty() ? expression : fCompareText, fField->font(),
+                           QStringLiteral("Comparing: ") + Shown(expression));
   dialog.setObjectName(QStringLiteral("CompareDialog"));
-  if (dialog.exec() != QDialog::Accepted) return;
-  const QString other = dialog.Text();
-  fCompareText = other;
-
-  const QStringList echo = {Echo(QStringLiteral("Comparing with :"), Shown(other))};
-  BeginLog(expression, echo);
-  std::optional<TCompiledExpression> right = Check(other, false);
-  if (!right) return;
+  const TWords words = {kComparing,
+                        QStringLiteral("Comparison failed on the other expression with message: ")};
+  QStringList echo;
+  std::optional<TCompiledExpression> right;
+  // A faulty other expression is reported in the log, and the dialog asks again with the character
+  // at fault selected.
+  while (!right) {
+    if (dialog.exec() != QDialog::Accepted) return;
+    const QString other = dialog.Text();
+    fCompareText = other;
+    echo = QStringList({Echo(QStringLiteral("Comparing with :"), Shown(other))});
+    BeginLog(words, expression, echo);
+    right = Check(other, words, false);
+    if (!right) dialog.SelectFailure(fEvaluator.ErrorPos());
+  }
   auto found = std::make_shared<TEquivalence>();
   Run(
-      QStringLiteral("Comparing..."), expression, echo,
+      QStringLiteral("Comparing..."), words, expression, echo,
       [left = std::move(*left), right = std::move(*right), found](const TAnalysisControl& control) {
         *found = TBooleanAnalyser().CheckEquivalence(left, right, {}, control);
       },
@@ -231,13 +253,15 @@ void TAnalysisCommands::CompareWith() {
 
 void TAnalysisCommands::Classify() {
   if (Busy()) return;
+  const TWords words = {QStringLiteral("Classifying :"),
+                        QStringLiteral("Classification failed with message: ")};
   const QString expression = fField->text();
-  std::optional<TCompiledExpression> compiled = Check(expression, true);
+  std::optional<TCompiledExpression> compiled = Check(expression, words, true);
   if (!compiled) return;
-  BeginLog(expression);
+  BeginLog(words, expression);
   auto found = std::make_shared<TClassification>();
   Run(
-      QStringLiteral("Classifying..."), expression, {},
+      QStringLiteral("Classifying..."), words, expression, {},
       [compiled = std::move(*compiled), found](const TAnalysisControl& control) {
         *found = TBooleanAnalyser().Classify(compiled, {}, control);
       },

@@ -23,10 +23,11 @@ class TExpressionEdit;
 // works wherever the focus is in the window; the field's tooltip names them. No command asks for
 // variable values: variables stay free.
 //
-// Each command checks the field's text as Parse does; text that fails gets Parse's failure lines
-// and selection. Simplify, Compare With... and Classify write to the log, beginning with Parse's
-// echo line, and run in the background behind a progress dialog with Cancel, one at a time; Parse
-// stays available meanwhile. Truth Table... opens a window of its own.
+// Each command checks the field's text as Parse does; text that fails gets Parse's selection and
+// failure lines in the command's own words. Every command begins a log of its own with an echo line
+// that names it ("Simplifying :" and the expression in double quotes). Simplify, Compare With...
+// and Classify run in the background behind a progress dialog with Cancel, one at a time; Parse
+// stays available meanwhile. Truth Table... opens a window of its own and says so in the log.
 class TAnalysisCommands : public QObject {
   Q_OBJECT
 
@@ -49,7 +50,8 @@ class TAnalysisCommands : public QObject {
   void InsertNot();
   void TruthTable();
   void Simplify();
-  // Asks for the expression to compare with in a TExpressionDialog.
+  // Asks for the expression to compare with in a TExpressionDialog, again with the character at
+  // fault selected for as long as the one given fails.
   void CompareWith();
   void Classify();
   // Copies the log with its lines whole, those shown cut short too.
@@ -63,20 +65,26 @@ class TAnalysisCommands : public QObject {
   // Writes an analysis's outcome to the log once its work has returned; false, having written
   // nothing, when the work was cancelled.
   using TOutcome = std::function<bool()>;
+  // The words of a command's log.
+  struct TWords {
+    QString Echo;    // before the expression of the echo line: "Simplifying :"
+    QString Failed;  // the first failure line: "Simplification failed with message: "
+  };
 
   // Adds Insert ¬, the four commands and, while the log shows a line cut short, Copy Whole Log,
   // each group after a separator, to the field's context menu.
   void ExtendMenu(QMenu* menu);
-  // Checks text as Parse does. On a failure writes Parse's failure lines: for the field's text
+  // Checks text as Parse does. On a failure writes the failure lines in words: for the field's text
   // (inField) in a new log under its echo line, with the character at fault selected; for another
   // text, below the echo lines already written.
-  std::optional<TCompiledExpression> Check(const QString& text, bool inField);
-  // Begins the log of a command on expression as typed, its controls shown as symbols (Shown);
-  // the lines of more are written as they are.
-  void BeginLog(const QString& expression, const QStringList& more = {}, bool clear = true);
+  std::optional<TCompiledExpression> Check(const QString& text, const TWords& words, bool inField);
+  // Begins the log of a command on expression as typed, its controls shown as symbols (Shown),
+  // echoed with words; the lines of more are written as they are.
+  void BeginLog(const TWords& words, const QString& expression, const QStringList& more = {},
+                bool clear = true);
   // Runs work in the background behind a dialog that shows label; then writes its outcome, or that
   // it was cancelled.
-  void Run(const QString& label, const QString& expression, const QStringList& echo,
+  void Run(const QString& label, const TWords& words, const QString& expression, const QStringList& echo,
            std::function<void(const TAnalysisControl&)> work, TOutcome outcome);
   void UpdateActions();
 

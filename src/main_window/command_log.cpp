@@ -30,9 +30,10 @@ qsizetype LongestUnbreakableRun(const QString& text) {
 
 TCommandLog::TCommandLog(QPlainTextEdit* memo) : fMemo(memo) {}
 
-void TCommandLog::Begin(const QString& expression, const QStringList& more, bool clear) {
+void TCommandLog::Begin(const QString& expression, const QStringList& more, bool clear,
+                        const QString& words) {
   ++fRuns;
-  const QString echo = QStringLiteral("Evaluating :\"") + expression + QLatin1Char('"');
+  const QString echo = words + QLatin1Char('"') + expression + QLatin1Char('"');
   qsizetype longestRun = LongestUnbreakableRun(expression);
   for (const QString& line : more) longestRun = std::max(longestRun, LongestUnbreakableRun(line));
   if (clear) {
@@ -61,7 +62,7 @@ void TCommandLog::AddLine(const QString& line) {
       QStringLiteral(" more characters: Copy Whole Log in the expression's menu copies them)"));
 }
 
-void TCommandLog::AddFailureLines(const QString& message) {
-  AddLine(QStringLiteral("Evaluation failed with message: "));
+void TCommandLog::AddFailureLines(const QString& message, const QString& failed) {
+  AddLine(failed);
   AddLine(message);
 }

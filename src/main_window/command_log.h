@@ -17,13 +17,16 @@ class TCommandLog {
   explicit TCommandLog(QPlainTextEdit* memo);
 
   // Begins the log of a command on expression: clears the log (unless not clear), then writes the
-  // echo line, "Evaluating :" and expression in double quotes, and the lines of more.
-  void Begin(const QString& expression, const QStringList& more = {}, bool clear = true);
+  // echo line, words ("Evaluating :" for Parse) and expression in double quotes, and the lines of more.
+  void Begin(const QString& expression, const QStringList& more = {}, bool clear = true,
+             const QString& words = QStringLiteral("Evaluating :"));
   // Appends line as a line of its own: unchanged, or cut to kLongestLineShown characters and a note
   // while shortening is on.
   void AddLine(const QString& line);
-  // Writes the two failure lines for message.
-  void AddFailureLines(const QString& message);
+  // Writes the two failure lines for message: failed ("Evaluation failed with message: " for
+  // Parse), then message.
+  void AddFailureLines(const QString& message,
+                       const QString& failed = QStringLiteral("Evaluation failed with message: "));
   // How many logs have been begun.
   int Runs() const { return fRuns; }
   // Whether the log shows a line cut short.

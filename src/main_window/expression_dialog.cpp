@@ -5,21 +5,29 @@
 #include <QFont>
 #include <QFontMetrics>
 #include <QLabel>
+#include <QScreen>
+#include <algorithm>
 #include <limits>
 
 #include "expression_edit.h"
 
 namespace {
 
-// The field shows about this many characters at once; the text may be of any length.
+// The field shows at least this many characters at once; the text may be of any length.
 constexpr int kFieldChars = 60;
+// Room around the field for the dialog's margins and the field's frame.
+constexpr int kFrameRoom = 80;
+// Of a longer context only this many characters are measured: no screen shows more.
+constexpr qsizetype kMostContextChars = 2000;
 
 }  // namespace
 
 TExpressionDialog::TExpressionDialog(QWidget* parent, const QString& title, const QString& prompt,
-                                     const QString& text, const QFont& font)
-    : QDialog(parent) {
+                                     const QString& text, const QFont& font, const QString& context)
+    : QDialog(parent), fContextText(context) {
   setWindowTitle(title);
+  // Modal to the main window alone: open truth tables stay in use.
+  setWindowModality(Qt::WindowModal);
 
   auto* label = new QLabel(prompt, this);
   label->setObjectName(QStringLiteral("Prompt"));
@@ -31,7 +39,6 @@ TExpressionDialog::TExpressionDialog(QWidget* parent, const QString& title, cons
   fField->setFont(font);
   fField->setText(text);
   fField->selectAll();
-  fField->setMinimumWidth(QFontMetrics(font).averageCharWidth() * kFieldChars);
   label->setBuddy(fField);
 
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
@@ -40,10 +47,39 @@ TExpressionDialog::TExpressionDialog(QWidget* parent, const QString& title, cons
 
   auto* layout = new QVBoxLayout(this);
   layout->setSizeConstraint(QLayout::SetMinAndMaxSize);
+  if (!context.isEmpty()) {
+    fContext = new QLabel(this);
+    fContext->setObjectName(QStringLiteral("Context"));
+    fContext->setTextFormat(Qt::PlainText);
+    fContext->setFont(font);
+    fContext->setToolTip(context);
+    layout->addWidget(fContext);
+  }
   layout->addWidget(label);
   layout->addWidget(fField);
   layout->addWidget(buttons);
+  connect(fField, &QLineEdit::textChanged, this, &TExpressionDialog::FitToText);
+  FitToText();
   fField->setFocus();
 }
 
 QString TExpressionDialog::Text() const { return fField->text(); }
+
+void TExpressionDialog::SelectFailure(std::int32_t errorPos) { fField->SelectFailure(errorPos); }
+
+void TExpressionDialog::FitToText() {
+  const QScreen* screen = parentWidget() ? parentWidget()->screen() : this->screen();
+  const int widest =
+      std::max((screen ? screen->availableGeometry().width() * 9 / 10 : 1000) - kFrameRoom, 200);
+  const QFontMetrics metrics(fField->font());
+  const auto textWidth = [&](const QString& text) {
+    return metrics.horizontalAdvance(text.left(kMostContextChars)) + 2 * metrics.averageCharWidth();
+  };
+  const int wanted = std::max({metrics.averageCharWidth() * kFieldChars, textWidth(fField->text()),
+                               fContext ? textWidth(fContextText) : 0});
+  const int width = std::min(wanted, widest);
+  // Grows only, so that the dialog does not jump about while the user types.
+  fField->setMinimumWidth(std::max(fField->minimumWidth(), width));
+  if (fContext)
+    fContext->setText(metrics.elidedText(fContextText.left(kMostContextChars), Qt::ElideRight, width));
+}

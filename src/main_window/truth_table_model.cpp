@@ -1,5 +1,6 @@
 #include "truth_table_model.h"
 
+#include <QLocale>
 #include <algorithm>
 #include <bit>
 #include <chrono>
@@ -112,6 +113,16 @@ bool TValueReader::Value(std::uint64_t tableRow) {
   return (fValues >> (tableRow - firstRow)) & 1;
 }
 
+QString GroupedNumber(std::uint64_t count) {
+  // The window's words are English, whatever the system's locale: its separator too.
+  return QLocale(QLocale::English, QLocale::UnitedStates).toString(static_cast<qulonglong>(count));
+}
+
+QString CountText(std::uint64_t count, const char* noun) {
+  return GroupedNumber(count) + QLatin1Char(' ') + QLatin1String(noun) +
+         (count == 1 ? QString() : QStringLiteral("s"));
+}
+
 QString CellText(bool value) {
   // The word of every table output; made once, asked for per cell.
   static const QString words[] = {QLatin1String(TableWord(false)), QLatin1String(TableWord(true))};
@@ -138,6 +149,44 @@ std::optional<QString> CellsText(const TShownRows& shown, const QRect& cells,
     progress.Report(done + 1, rows);
   }
   return text;
+}
+
+TAnalysisStatus WriteShownCsv(const TShownRows& shown, const TTextSink& sink,
+                              const TAnalysisControl& control) {
+  constexpr std::size_t kPieceBytes = 64 * 1024;
+  const TTruthTableRows& table = shown.Table();
+  const std::vector<std::string>& columns = table.Columns();
+  std::string text;
+  for (const std::string& name : columns) text += name + ',';
+  text += "Result\n";
+  if (!sink(text)) return TAnalysisStatus::SINK_FAILED;
+  text.clear();
+  TValueReader reader(shown);
+  TProgressReporter progress(control, "Writing the truth table");
+  const std::uint64_t rows = shown.Count();
+  for (std::uint64_t done = 0; done < rows; ++done) {
+    if (done % 64 == 0 && control.Cancelled()) return TAnalysisStatus::CANCELLED;
+    const std::uint64_t row = shown.TableRow(done);
+    for (std::size_t column = 0; column < columns.size(); ++column) {
+      text += TableWord(table.Cell(row, column));
+      text += ',';
+    }
+    text += TableWord(reader.Value(row));
+    text += '\n';
+    if (text.size() >= kPieceBytes) {
+      if (!sink(text)) return TAnalysisStatus::SINK_FAILED;
+      text.clear();
+    }
+    progress.Report(done + 1, rows);
+  }
+  if (!text.empty() && !sink(text)) return TAnalysisStatus::SINK_FAILED;
+  return TAnalysisStatus::DONE;
+}
+
+double CsvBytes(const TTruthTableRows& table, std::uint64_t rows) {
+  const auto variables = static_cast<double>(table.Columns().size());
+  // A cell of 4.5 bytes and its comma per variable, the result's 5 and the line feed.
+  return static_cast<double>(rows) * (variables * 5.5 + 6.0);
 }
 
 TTruthTableModel::TTruthTableModel(std::shared_ptr<const TTruthTableRows> table, QObject* parent)

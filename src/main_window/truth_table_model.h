@@ -80,6 +80,11 @@ class TValueReader {
   std::uint64_t fValues = 0;
 };
 
+// count with its digits grouped by thousands: "16,777,216".
+QString GroupedNumber(std::uint64_t count);
+// count and noun, plural unless count is 1: "1 row", "16,777,216 rows".
+QString CountText(std::uint64_t count, const char* noun);
+
 // The text of a cell: "TRUE" or "FALSE", the word of every table output (TableWord).
 QString CellText(bool value);
 
@@ -87,6 +92,15 @@ QString CellText(bool value);
 // tabs, each line ended by a line feed; nothing when control cancels first.
 std::optional<QString> CellsText(const TShownRows& shown, const QRect& cells,
                                  const TAnalysisControl& control = {});
+
+// Writes the rows of shown as CSV to sink, in the format of TTruthTableRows::Write: the header line
+// alone first, then pieces of some 64 KB. DONE, CANCELLED or SINK_FAILED.
+TAnalysisStatus WriteShownCsv(const TShownRows& shown, const TTextSink& sink,
+                              const TAnalysisControl& control = {});
+
+// The size in bytes of the CSV file of rows rows of table, near enough to warn by: each variable's
+// cell counted as half TRUE, half FALSE, and the result as FALSE.
+double CsvBytes(const TTruthTableRows& table, std::uint64_t rows);
 
 // The truth table of an expression: a column per free variable in order of first occurrence, then
 // the value ("Result"); a row per assignment, or per assignment of one value when filtered. Rows

@@ -105,19 +105,44 @@ void TTruthTableView::Relayout() {
   viewport()->update();
 }
 
+int TTruthTableView::FullWidth() const {
+  return fNumberWidth + fColumnLeft.back() + 2 * frameWidth() + verticalScrollBar()->sizeHint().width();
+}
+
+int TTruthTableView::LastColumnWidth() const {
+  return fColumnLeft.size() < 2 ? 0 : fColumnLeft.back() - fColumnLeft[fColumnLeft.size() - 2];
+}
+
+int TTruthTableView::ScrolledWidth() const {
+  return std::max(0, viewport()->width() - fNumberWidth - LastColumnWidth());
+}
+
 void TTruthTableView::UpdateScrollBars() {
   const int inSight = RowsInSight();
   verticalScrollBar()->setRange(0, std::max(0, RowCount() - inSight));
   verticalScrollBar()->setPageStep(std::max(1, inSight));
   verticalScrollBar()->setSingleStep(1);
-  const int width = std::max(0, viewport()->width() - fNumberWidth);
-  horizontalScrollBar()->setRange(0, std::max(0, fColumnLeft.back() - width));
+  // The last column stays in sight: only the others scroll, in the width it leaves them.
+  const int width = ScrolledWidth();
+  const int scrolled = fColumnLeft.size() < 2 ? 0 : fColumnLeft[fColumnLeft.size() - 2];
+  horizontalScrollBar()->setRange(0, std::max(0, scrolled - width));
   horizontalScrollBar()->setPageStep(std::max(1, width));
   horizontalScrollBar()->setSingleStep(kHorizontalStep);
 }
 
 int TTruthTableView::ColumnX(int column) const {
-  return fNumberWidth + fColumnLeft[static_cast<std::size_t>(column)] - horizontalScrollBar()->value();
+  const int x = fNumberWidth + fColumnLeft[static_cast<std::size_t>(column)] - horizontalScrollBar()->value();
+  if (column != ColumnCount() - 1) return x;
+  // Where the columns before it run past the right edge, the last one is pinned there, over them.
+  return std::max(fNumberWidth, std::min(x, viewport()->width() - LastColumnWidth()));
+}
+
+QRect TTruthTableView::HeaderRect(int column) const {
+  if (column < 0 || column >= ColumnCount()) return {};
+  const int x = ColumnX(column);
+  const int width =
+      fColumnLeft[static_cast<std::size_t>(column) + 1] - fColumnLeft[static_cast<std::size_t>(column)];
+  return QRect(x, 0, width, fHeaderHeight);
 }
 
 int TTruthTableView::RowAt(int y) const {
@@ -127,6 +152,7 @@ int TTruthTableView::RowAt(int y) const {
 
 int TTruthTableView::ColumnAt(int x) const {
   if (x < fNumberWidth) return -1;
+  if (ColumnCount() > 0 && x >= ColumnX(ColumnCount() - 1)) return ColumnCount() - 1;
   const int contentX = x - fNumberWidth + horizontalScrollBar()->value();
   const auto after = std::upper_bound(fColumnLeft.begin(), fColumnLeft.end(), contentX);
   return std::clamp(static_cast<int>(after - fColumnLeft.begin()) - 1, 0, std::max(ColumnCount() - 1, 0));
@@ -139,9 +165,11 @@ void TTruthTableView::EnsureVisible(int row, int column) {
   } else if (row >= TopRow() + inSight) {
     verticalScrollBar()->setValue(row - inSight + 1);
   }
+  // The last column is always in sight.
+  if (column == ColumnCount() - 1) return;
   const int left = fColumnLeft[static_cast<std::size_t>(column)];
   const int right = fColumnLeft[static_cast<std::size_t>(column) + 1];
-  const int width = viewport()->width() - fNumberWidth;
+  const int width = ScrolledWidth();
   QScrollBar* horizontal = horizontalScrollBar();
   if (left < horizontal->value()) {
     horizontal->setValue(left);
@@ -164,8 +192,14 @@ void TTruthTableView::paintEvent(QPaintEvent* /*event*/) {
   const QColor grid = palette().color(QPalette::Mid);
   int lastRow = top - 1;  // the last row in sight, even in part
 
+  // The columns that scroll end where the last one, pinned in sight, begins.
+  const int pinnedX = columns > 0 ? ColumnX(columns - 1) : width;
+  const auto clipOf = [&](int column, int clipTop, int clipBottom) {
+    return column == columns - 1 ? QRect(pinnedX, clipTop, width - pinnedX, clipBottom - clipTop)
+                                 : QRect(fNumberWidth, clipTop, pinnedX - fNumberWidth, clipBottom - clipTop);
+  };
+
   // The cells, scrolled both ways.
-  painter.setClipRect(fNumberWidth, fHeaderHeight, width - fNumberWidth, height - fHeaderHeight);
   for (int row = top, y = fHeaderHeight; row < rows && y < height; ++row, y += fRowHeight) {
     lastRow = row;
     for (int column = 0; column < columns; ++column) {
@@ -173,6 +207,7 @@ void TTruthTableView::paintEvent(QPaintEvent* /*event*/) {
       const int cellWidth =
           fColumnLeft[static_cast<std::size_t>(column) + 1] - fColumnLeft[static_cast<std::size_t>(column)];
       if (x + cellWidth <= fNumberWidth || x >= width) continue;
+      painter.setClipRect(clipOf(column, fHeaderHeight, height));
       const QRect cell(x, y, cellWidth, fRowHeight);
       const bool selected = selection.contains(column, row);
       if (selected) painter.fillRect(cell, palette().highlight());
@@ -195,18 +230,26 @@ void TTruthTableView::paintEvent(QPaintEvent* /*event*/) {
   QStyleOptionHeader header;
   header.initFrom(this);
   header.textAlignment = Qt::AlignCenter;
-  // The column names, scrolled sideways only.
-  painter.setClipRect(fNumberWidth, 0, width - fNumberWidth, fHeaderHeight);
+  // The column names, scrolled sideways only; the last one's in bold.
   header.orientation = Qt::Horizontal;
   for (int column = 0; column < columns; ++column) {
-    const int x = ColumnX(column);
-    const int right =
-        fNumberWidth + fColumnLeft[static_cast<std::size_t>(column) + 1] - horizontalScrollBar()->value();
-    if (right <= fNumberWidth || x >= width) continue;
-    header.rect = QRect(x, 0, right - x, fHeaderHeight);
+    const QRect rect = HeaderRect(column);
+    if (rect.right() < fNumberWidth || rect.x() >= width) continue;
+    painter.setClipRect(clipOf(column, 0, fHeaderHeight));
+    header.rect = rect;
     header.section = column;
     header.text = fModel->headerData(column, Qt::Horizontal).toString();
+    QFont headerFont = font();
+    headerFont.setBold(column == columns - 1);
+    painter.setFont(headerFont);
     style()->drawControl(QStyle::CE_Header, &header, &painter, this);
+  }
+  painter.setFont(font());
+  // A double rule sets the last column apart from the columns that scroll under it.
+  if (columns > 1) {
+    painter.setClipping(false);
+    painter.setPen(QPen(palette().color(QPalette::Dark), 2));
+    painter.drawLine(pinnedX, 0, pinnedX, std::min(height, fHeaderHeight + (lastRow - top + 1) * fRowHeight));
   }
   // The row numbers, scrolled up and down only.
   painter.setClipRect(0, fHeaderHeight, fNumberWidth, height - fHeaderHeight);

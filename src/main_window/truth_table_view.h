@@ -32,6 +32,11 @@ class TTruthTableView : public QAbstractScrollArea {
   int CurrentRow() const { return fCurrentRow; }
   // The first row in sight.
   int TopRow() const;
+  // The header of column in the viewport. The last column (the value) is always in sight: when the
+  // columns are too wide for the view, it is pinned at the right edge and the others scroll under it.
+  QRect HeaderRect(int column) const;
+  // The width that shows every column, frame and vertical scroll bar included.
+  int FullWidth() const;
 
  signals:
   // The user asked to copy the selected cells.
@@ -61,6 +66,9 @@ class TTruthTableView : public QAbstractScrollArea {
   int RowAt(int y) const;
   int ColumnAt(int x) const;
   int ColumnX(int column) const;  // in the viewport
+  int LastColumnWidth() const;
+  // The width of the viewport left to the columns that scroll.
+  int ScrolledWidth() const;
 
   QPointer<QAbstractItemModel> fModel;
   std::vector<int> fColumnLeft;  // of each column in the scrolled part, and the right edge last

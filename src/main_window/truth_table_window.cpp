@@ -11,7 +11,10 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSaveFile>
+#include <QScreen>
+#include <QShortcut>
 #include <QSignalBlocker>
+#include <algorithm>
 #include <string_view>
 
 #include "ansi_text.h"
@@ -23,14 +26,15 @@
 
 namespace {
 
-// The expression in the title is cut to this many characters.
-constexpr std::size_t kTitleChars = 60;
+// Of a longer expression the title and the label consider only this many characters: no window
+// is wide enough for more, and eliding a text of megabytes would take long.
+constexpr std::size_t kMostShownChars = 2000;
 // A clipboard of more would run to hundreds of megabytes; Export CSV... takes any size.
 constexpr qint64 kMaxCopiedCells = qint64{1} << 22;
+// An export larger than this asks first.
+constexpr double kAskAboveBytes = 100.0 * 1000 * 1000;
 
-QString RowsText(std::uint64_t rows) {
-  return QString::number(rows) + (rows == 1 ? QStringLiteral(" row") : QStringLiteral(" rows"));
-}
+QString RowsText(std::uint64_t rows) { return CountText(rows, "row"); }
 
 // Writes the whole of text to file; false when it cannot, with reason set to why. A write that
 // stops short, as one to a full disk does, gives no reason of its own (Qt says "Unknown error"),
@@ -70,13 +74,18 @@ TTruthTableWindow::TTruthTableWindow(QWidget* parent, const QString& expression,
     : QWidget(parent, Qt::Window), fTable(std::move(table)) {
   setObjectName(QStringLiteral("TruthTable"));
   setAttribute(Qt::WA_DeleteOnClose);
-  QString name = expression;
-  const std::u16string_view units = Utf16(expression);
-  if (Utf16IndexOfChar(units, kTitleChars) < units.size()) {
-    name = expression.left(static_cast<qsizetype>(Utf16IndexOfChar(units, kTitleChars - 3))) +
-           QStringLiteral("...");
+  fExpression = Shown(expression);
+  const std::u16string_view units = Utf16(fExpression);
+  if (Utf16IndexOfChar(units, kMostShownChars) < units.size()) {
+    fExpression = fExpression.left(static_cast<qsizetype>(Utf16IndexOfChar(units, kMostShownChars))) +
+                  QStringLiteral("...");
   }
-  setWindowTitle(QStringLiteral("Truth Table: ") + name);
+  fExpressionLabel = new QLabel(this);
+  fExpressionLabel->setObjectName(QStringLiteral("Expression"));
+  fExpressionLabel->setTextFormat(Qt::PlainText);
+  fExpressionLabel->setMinimumWidth(1);  // it is cut to the window, never the window to it
+  fExpressionLabel->setToolTip(fExpression);
+  setToolTip(fExpression);
 
   fModel = new TTruthTableModel(fTable, this);
 
@@ -107,6 +116,7 @@ TTruthTableWindow::TTruthTableWindow(QWidget* parent, const QString& expression,
   controls->addStretch();
   controls->addWidget(fExport);
   auto* layout = new QVBoxLayout(this);
+  layout->addWidget(fExpressionLabel);
   layout->addLayout(controls);
   layout->addWidget(fView);
   layout->addWidget(fStatus);
@@ -117,9 +127,18 @@ TTruthTableWindow::TTruthTableWindow(QWidget* parent, const QString& expression,
   connect(fExport, &QPushButton::clicked, this, &TTruthTableWindow::ExportClicked);
   connect(fView, &TTruthTableView::CopyRequested, this, &TTruthTableWindow::CopySelection);
   connect(fView, &QWidget::customContextMenuRequested, this, &TTruthTableWindow::ShowViewMenu);
+  // Escape and Ctrl+W close the window, as they close a dialog and a document.
+  for (const QKeySequence& keys : {QKeySequence(Qt::Key_Escape), QKeySequence(QStringLiteral("Ctrl+W"))})
+    connect(new QShortcut(keys, this), &QShortcut::activated, this, &QWidget::close);
 
   ShowRowCount();
-  resize(480, 420);
+  // Wide enough to show every column where the screen has room for them.
+  const QScreen* screen = parent ? parent->screen() : QGuiApplication::primaryScreen();
+  const QMargins margins = layout->contentsMargins();
+  const int wanted = fView->FullWidth() + margins.left() + margins.right();
+  const int widest = screen ? screen->availableGeometry().width() * 9 / 10 : wanted;
+  resize(std::clamp(wanted, 480, std::max(480, widest)), 420);
+  ShowExpression();
   fView->setFocus();
 }
 
@@ -127,6 +146,22 @@ TTruthTableWindow::TTruthTableWindow(QWidget* parent, const QString& expression,
 TTruthTableWindow::~TTruthTableWindow() { delete fJob; }
 
 bool TTruthTableWindow::Busy() const { return fJob->Running(); }
+
+void TTruthTableWindow::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  ShowExpression();
+}
+
+void TTruthTableWindow::ShowExpression() {
+  const QString prefix = QStringLiteral("Truth Table: ");
+  // The title bar's font is the window manager's; the window's own is near enough to cut by.
+  const QFontMetrics metrics(font());
+  const int room = std::max(width() - metrics.horizontalAdvance(prefix) - 120, 40);
+  setWindowTitle(prefix + metrics.elidedText(fExpression, Qt::ElideRight, room));
+  const QFontMetrics labelMetrics(fExpressionLabel->font());
+  fExpressionLabel->setText(
+      labelMetrics.elidedText(fExpression, Qt::ElideRight, std::max(fExpressionLabel->width(), 40)));
+}
 
 void TTruthTableWindow::SetBusy(bool busy) {
   fFilter->setEnabled(!busy);
@@ -137,7 +172,7 @@ void TTruthTableWindow::ShowRowCount() {
   const TShownRows& shown = fModel->ShownRows();
   fRowCount->setText(shown.Filter() == TRowFilter::ALL
                          ? RowsText(shown.Count())
-                         : QString::number(shown.Count()) + QStringLiteral(" of ") +
+                         : GroupedNumber(shown.Count()) + QStringLiteral(" of ") +
                                RowsText(fTable->RowCount()));
 }
 
@@ -174,17 +209,43 @@ void TTruthTableWindow::ApplyFilter() {
 }
 
 void TTruthTableWindow::ExportClicked() {
-  QFileDialog dialog(this, QStringLiteral("Export CSV"));
+  const QString title = QStringLiteral("Export CSV");
+  const TShownRows& shown = fModel->ShownRows();
+  bool shownOnly = false;
+  if (shown.Filter() != TRowFilter::ALL) {
+    QMessageBox ask(QMessageBox::Question, title,
+                    QStringLiteral("Export the %1 shown, or all %2 of the table?")
+                        .arg(CountText(shown.Count(), "row"), CountText(fTable->RowCount(), "row")),
+                    QMessageBox::Cancel, this);
+    ask.setObjectName(QStringLiteral("ExportRows"));
+    QPushButton* shownRows = ask.addButton(QStringLiteral("&Shown rows"), QMessageBox::AcceptRole);
+    QPushButton* allRows = ask.addButton(QStringLiteral("&All rows"), QMessageBox::AcceptRole);
+    ask.setDefaultButton(shownRows);
+    ask.exec();
+    if (ask.clickedButton() != shownRows && ask.clickedButton() != allRows) return;
+    shownOnly = ask.clickedButton() == shownRows;
+  }
+  const std::uint64_t rows = shownOnly ? shown.Count() : fTable->RowCount();
+  const double bytes = CsvBytes(*fTable, rows);
+  if (bytes > kAskAboveBytes) {
+    const QString question =
+        QStringLiteral("The file of %1 will take about %2 MB. Write it?")
+            .arg(CountText(rows, "row"), GroupedNumber(static_cast<std::uint64_t>(bytes / 1e6 + 0.5)));
+    if (QMessageBox::question(this, title, question, QMessageBox::Yes | QMessageBox::No, QMessageBox::No) !=
+        QMessageBox::Yes)
+      return;
+  }
+  QFileDialog dialog(this, title);
   dialog.setObjectName(QStringLiteral("ExportDialog"));
   dialog.setAcceptMode(QFileDialog::AcceptSave);
   dialog.setNameFilters({QStringLiteral("CSV files (*.csv)"), QStringLiteral("All files (*)")});
   dialog.setDefaultSuffix(QStringLiteral("csv"));
   dialog.selectFile(QStringLiteral("truth-table.csv"));
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
-  ExportCsv(dialog.selectedFiles().constFirst());
+  ExportCsv(dialog.selectedFiles().constFirst(), shownOnly);
 }
 
-void TTruthTableWindow::ExportCsv(const QString& fileName) {
+void TTruthTableWindow::ExportCsv(const QString& fileName, bool shownOnly) {
   if (Busy()) return;
   struct TOutcome {
     TAnalysisStatus Status = TAnalysisStatus::REFUSED;
@@ -196,7 +257,8 @@ void TTruthTableWindow::ExportCsv(const QString& fileName) {
   fStatus->clear();
   fJob->Start(
       QStringLiteral("Exporting the truth table to ") + shownName + QStringLiteral("..."),
-      [table = fTable, fileName, outcome](const TAnalysisControl& control) {
+      [table = fTable, shown = fModel->ShownRows(), shownOnly, fileName,
+       outcome](const TAnalysisControl& control) {
         // Written under a temporary name, renamed into place by commit.
         QSaveFile file(fileName);
         if (!file.open(QIODevice::WriteOnly)) {
@@ -204,9 +266,11 @@ void TTruthTableWindow::ExportCsv(const QString& fileName) {
           return;
         }
         QString reason;
-        outcome->Status = table->Write(
-            TTableFormat::CSV,
-            [&file, &reason](std::string_view text) { return WriteAll(file, text, reason); }, control);
+        const TTextSink sink = [&file, &reason](std::string_view text) {
+          return WriteAll(file, text, reason);
+        };
+        outcome->Status =
+            shownOnly ? WriteShownCsv(shown, sink, control) : table->Write(TTableFormat::CSV, sink, control);
         if (outcome->Status == TAnalysisStatus::DONE && !FlushAll(file, reason))
           outcome->Status = TAnalysisStatus::SINK_FAILED;
         if (outcome->Status == TAnalysisStatus::DONE) {
@@ -216,7 +280,8 @@ void TTruthTableWindow::ExportCsv(const QString& fileName) {
         if (outcome->Status == TAnalysisStatus::SINK_FAILED) outcome->Error = reason;
         file.cancelWriting();
       },
-      [this, outcome, fileName, shownName] {
+      [this, outcome, fileName, shownName,
+       rows = shownOnly ? fModel->ShownRows().Count() : fTable->RowCount(), shownOnly] {
         SetBusy(false);
         if (fJob->Error()) {
           fStatus->setText(QStringLiteral("Export failed"));
@@ -227,8 +292,8 @@ void TTruthTableWindow::ExportCsv(const QString& fileName) {
               this, QStringLiteral("Export CSV"),
               QStringLiteral("Cannot write ") + fileName + QStringLiteral(": ") + outcome->Error);
         } else if (outcome->Status == TAnalysisStatus::DONE) {
-          fStatus->setText(QStringLiteral("Exported all ") + RowsText(fTable->RowCount()) +
-                           QStringLiteral(" to ") + shownName);
+          fStatus->setText((shownOnly ? QStringLiteral("Exported ") : QStringLiteral("Exported all ")) +
+                           RowsText(rows) + QStringLiteral(" to ") + shownName);
         } else {
           fStatus->setText(QStringLiteral("Export cancelled"));
         }
@@ -244,10 +309,15 @@ void TTruthTableWindow::CopySelection() {
         this, QStringLiteral("Copy"),
         QStringLiteral("Too many cells to copy: %1 (at most %2). Export CSV... writes the whole "
                        "table to a file.")
-            .arg(count)
-            .arg(kMaxCopiedCells));
+            .arg(GroupedNumber(static_cast<std::uint64_t>(count)))
+            .arg(GroupedNumber(static_cast<std::uint64_t>(kMaxCopiedCells))));
     return;
   }
+  // The names of the columns head the cells, as in the CSV file.
+  QStringList names;
+  for (int column = cells.left(); column <= cells.right(); ++column)
+    names << fModel->headerData(column, Qt::Horizontal).toString();
+  const QString header = names.join(QLatin1Char('\t')) + QLatin1Char('\n');
   auto text = std::make_shared<std::optional<QString>>();
   SetBusy(true);
   fJob->Start(
@@ -255,10 +325,10 @@ void TTruthTableWindow::CopySelection() {
       [shown = fModel->ShownRows(), cells, text](const TAnalysisControl& control) {
         *text = CellsText(shown, cells, control);
       },
-      [this, text] {
+      [this, header, text] {
         SetBusy(false);
         if (fJob->Error()) ShowException(this, *fJob->Error());
-        if (*text) QGuiApplication::clipboard()->setText(**text);
+        if (*text) QGuiApplication::clipboard()->setText(header + **text);
       });
 }
 

@@ -15,10 +15,11 @@ class TRowValues;
 class TTruthTableModel;
 class TTruthTableView;
 
-// A window of its own, not modal, over the table of one expression: a filter (all rows, the True
-// rows, the False rows), the number of rows shown, Export CSV..., and the table, whose selected
-// cells Copy puts on the clipboard as tab-separated text. Reading every row for a filter, exporting
-// and copying run in the background behind a progress dialog with Cancel.
+// A window of its own, not modal, over the table of one expression: the expression, a filter (all
+// rows, the True rows, the False rows), the number of rows shown, Export CSV..., and the table,
+// whose selected cells Copy puts on the clipboard as tab-separated text under their column names.
+// Reading every row for a filter, exporting and copying run in the background behind a progress
+// dialog with Cancel. Escape and Ctrl+W close it.
 class TTruthTableWindow : public QWidget {
   Q_OBJECT
 
@@ -32,10 +33,13 @@ class TTruthTableWindow : public QWidget {
   // Whether a filter, an export or a copy is running.
   bool Busy() const;
 
-  // Writes the whole table as CSV to fileName in the background. The file is written under a
-  // temporary name and takes fileName only once complete: a cancelled or failed export leaves
-  // whatever was there before.
-  void ExportCsv(const QString& fileName);
+  // Writes the whole table, or with shownOnly the rows the filter shows, as CSV to fileName in the
+  // background. The file is written under a temporary name and takes fileName only once complete:
+  // a cancelled or failed export leaves whatever was there before.
+  void ExportCsv(const QString& fileName, bool shownOnly = false);
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
 
  private:
   void ExportClicked();
@@ -45,12 +49,16 @@ class TTruthTableWindow : public QWidget {
   void ShowViewMenu(const QPoint& at);
   void ShowRowCount();
   void SetBusy(bool busy);
+  // The expression cut to what the title and the label have room for.
+  void ShowExpression();
 
   std::shared_ptr<const TTruthTableRows> fTable;
   std::shared_ptr<const TRowValues> fRowValues;  // read on the first filter
   TTruthTableModel* fModel = nullptr;
   TTruthTableView* fView = nullptr;
   QComboBox* fFilter = nullptr;
+  QString fExpression;  // as typed, its controls shown as symbols
+  QLabel* fExpressionLabel = nullptr;
   QLabel* fRowCount = nullptr;
   QLabel* fStatus = nullptr;
   QPushButton* fExport = nullptr;

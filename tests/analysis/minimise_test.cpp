@@ -277,7 +277,7 @@ TEST(Minimise, TheBudgetStopsTheSearchAndSaysSo) {
   EXPECT_EQ(form.Status, TAnalysisStatus::DONE);
   EXPECT_TRUE(form.StoppedAtBudget);
   EXPECT_FALSE(form.ProvenMinimal);
-  EXPECT_THAT(form.Note, HasSubstr("budget"));
+  EXPECT_THAT(form.Note, HasSubstr("the search stopped before it could prove this form minimal"));
   ExpectSameFunction(input, form);
 }
 
@@ -318,7 +318,7 @@ TEST(Minimise, AHardFunctionStopsAtTheDefaultBudgetWithACorrectCover) {
     const TMinimalForm form = minimise();
     EXPECT_TRUE(form.StoppedAtBudget);
     EXPECT_FALSE(form.ProvenMinimal);
-    EXPECT_THAT(form.Note, HasSubstr("budget"));
+    EXPECT_THAT(form.Note, HasSubstr("the search stopped before it could prove this form minimal"));
     ExpectSameFunction(input, form);
     EXPECT_EQ(minimise().Text, form.Text);
     // Each term left out changes the function: some minterm that the term decides (where a product

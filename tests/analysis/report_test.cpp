@@ -26,9 +26,11 @@ TEST(Report, Classification) {
   };
   const std::vector<TCase> cases = {
       {"tautology, counted", Found(TFunctionClass::TAUTOLOGY, true, 4, 4), true, false,
-       "Tautology: True in all 4 rows; True when A=TRUE \xC4=FALSE"},
+       "Tautology: True in all 4 rows"},
       {"one row", Found(TFunctionClass::CONTRADICTION, true, 1, 0), false, true,
-       "Contradiction: False in all 1 row; False when A=FALSE \xC4=TRUE"},
+       "Contradiction: False in its only row"},
+      {"tautology, one row", Found(TFunctionClass::TAUTOLOGY, true, 1, 1), true, false,
+       "Tautology: True in its only row"},
       {"satisfiable, counted", Found(TFunctionClass::SATISFIABLE, true, 4, 3), true, true,
        "Satisfiable: True in 3 of 4 rows; True when A=TRUE \xC4=FALSE; False when A=FALSE \xC4=TRUE"},
       {"satisfiable, by the solver", Found(TFunctionClass::SATISFIABLE, false, 0, 0), true, true,

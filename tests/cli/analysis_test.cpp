@@ -113,10 +113,10 @@ TEST(CliAnalysis, ClassifyBeyondTheTable) {
   const std::string excluded = "(" + DisjunctionOfCapitals(30) + ") ^ ¬(" + DisjunctionOfCapitals(30) + ")";
   const TRun tautology = RunCli({"--classify", "-q", excluded});
   EXPECT_EQ(tautology.Status, 0);
-  EXPECT_THAT(tautology.Out, StartsWith("Tautology: True under every assignment; True when A="));
+  EXPECT_EQ(tautology.Out, Lines({"Tautology: True under every assignment"}));
   const TRun contradiction = RunCli({"--classify", "-q", "¬(" + excluded + ")"});
   EXPECT_EQ(contradiction.Status, 1);
-  EXPECT_THAT(contradiction.Out, StartsWith("Contradiction: False under every assignment; False when A="));
+  EXPECT_EQ(contradiction.Out, Lines({"Contradiction: False under every assignment"}));
 }
 
 TEST(CliAnalysis, Equivalence) {
@@ -205,9 +205,8 @@ TEST(CliAnalysis, AboveSixteenVariablesTheFormSaysItIsNotProven) {
         std::string(i ? " ^ " : "") + static_cast<char>('A' + i) + " & ¬" + static_cast<char>('B' + i);
   }
   const std::string note =
-      "Not proven minimal: the function depends on 18 variables, and above 16 this is an irredundant cover "
-      "of "
-      "prime implicants";
+      "Not proven minimal: the function depends on 18 variables, more than the 16 that the search can "
+      "prove minimal; no product in it can be dropped";
   const TRun run = RunCli({"--simplify", expression});
   EXPECT_EQ(run.Out, Lines({Echo(expression), "Sum of products, not proven minimal: " + expression, note}));
   EXPECT_EQ(run.Status, 0);

@@ -27,8 +27,14 @@
 
 namespace {
 
+// Parse's echo line, and each command's own.
 const QString kEcho = QStringLiteral("Evaluating :\"%1\"");
+const QString kSimplifyEcho = QStringLiteral("Simplifying :\"%1\"");
+const QString kClassifyEcho = QStringLiteral("Classifying :\"%1\"");
+const QString kComparingEcho = QStringLiteral("Comparing :\"%1\"");
 const QString kCompareEcho = QStringLiteral("Comparing with :\"%1\"");
+const QString kTableEcho = QStringLiteral("Truth table of :\"%1\"");
+const QString kOtherFailed = QStringLiteral("Comparison failed on the other expression with message: ");
 
 // Types text over the whole of a dialog's field and presses Enter.
 TDialogCatcher::TAnswer Answer(const QString& text) {
@@ -104,10 +110,12 @@ class tst_AnalysisCommands : public QObject {
   void compare_data();
   void compare();
   void compareOffersTheLastExpression();
+  void compareDialogShowsTheExpressionAndFitsItsText();
   void faultyExpressionFailsAsParseFails_data();
   void faultyExpressionFailsAsParseFails();
   void faultyOtherExpressionIsReportedBelowItsEcho();
   void comparePasteHoldsOneLine();
+  void openingATableWritesItsOwnLog();
   void typedControlsAreShownAsSymbols_data();
   void typedControlsAreShownAsSymbols();
   void tooManyVariablesForATable();
@@ -342,7 +350,7 @@ void tst_AnalysisCommands::simplify_data() {
                                         QStringLiteral("Product of sums, not proven minimal: ") + all17,
                                         QStringLiteral("Not proven minimal: *")});
   QTest::newRow("25 variables") << joined('y', " ^ ")
-                                << QStringList({QStringLiteral("Evaluation failed with message: "),
+                                << QStringList({QStringLiteral("Simplification failed with message: "),
                                                 QStringLiteral("Too many variables to minimise: 25*")});
 }
 
@@ -355,21 +363,22 @@ void tst_AnalysisCommands::simplify() {
     if (outcome[i].endsWith(QLatin1Char('*')) && lines[i + 1].startsWith(outcome[i].chopped(1)))
       lines[i + 1] = outcome[i];
   }
-  QCOMPARE(lines, QStringList(kEcho.arg(expression)) + outcome);
+  QCOMPARE(lines, QStringList(kSimplifyEcho.arg(expression)) + outcome);
 }
 
 void tst_AnalysisCommands::classify_data() {
   QTest::addColumn<QString>("expression");
   QTest::addColumn<QString>("found");       // the line up to its witnesses
   QTest::addColumn<QStringList>("values");  // the values that witnesses follow for, in order
+  // The same value in every row: no assignment to show.
   QTest::newRow("tautology") << QStringLiteral(u"a ^ \u00ACa") << "Tautology: True in all 2 rows"
-                             << QStringList({"True"});
+                             << QStringList();
   QTest::newRow("contradiction") << QStringLiteral(u"(a ^ b) & \u00ACa & \u00ACb")
-                                 << "Contradiction: False in all 4 rows" << QStringList({"False"});
+                                 << "Contradiction: False in all 4 rows" << QStringList();
   QTest::newRow("satisfiable") << "a & b ^ c"
                                << "Satisfiable: True in 5 of 8 rows" << QStringList({"True", "False"});
   QTest::newRow("no variables") << "true"
-                                << "Tautology: True in all 1 row" << QStringList();
+                                << "Tautology: True in its only row" << QStringList();
 }
 
 // The class, then for each value the expression takes an assignment under which it takes it.
@@ -380,7 +389,7 @@ void tst_AnalysisCommands::classify() {
   Run(expression, Commands()->ClassifyAction());
   const QStringList lines = LogLines();
   QCOMPARE(lines.size(), 2);
-  QCOMPARE(lines[0], kEcho.arg(expression));
+  QCOMPARE(lines[0], kClassifyEcho.arg(expression));
 
   const QStringList parts = lines[1].split(QStringLiteral("; "));
   QCOMPARE(parts[0], found);
@@ -422,7 +431,7 @@ void tst_AnalysisCommands::compare() {
 
   const QStringList lines = LogLines();
   QCOMPARE(lines.size(), 3);
-  QCOMPARE(lines.mid(0, 2), QStringList({kEcho.arg(expression), kCompareEcho.arg(other)}));
+  QCOMPARE(lines.mid(0, 2), QStringList({kComparingEcho.arg(expression), kCompareEcho.arg(other)}));
   if (equivalent) {
     QCOMPARE(lines[2], QStringLiteral("Equivalent"));
     return;
@@ -439,6 +448,39 @@ void tst_AnalysisCommands::compare() {
 }
 
 // The dialog offers the field's expression at first, then the last one compared with.
+// The dialog names the expression it compares, widens with a long text, and blocks the main
+// window alone, so that truth tables stay in use.
+void tst_AnalysisCommands::compareDialogShowsTheExpressionAndFitsItsText() {
+  QStringList names;
+  for (int i = 0; i < 8; ++i)
+    names << QStringLiteral("someLongerName") + QLatin1Char(static_cast<char>('a' + i));
+  const QString longer = names.join(QStringLiteral(" ^ "));
+  struct TSeen {
+    Qt::WindowModality Modality = Qt::NonModal;
+    QString Context;
+    int FieldWidth = 0, TextWidth = 0, ScreenWidth = 0;
+  };
+  auto seen = std::make_shared<TSeen>();
+  fDialogs->Then([seen, longer](QDialog* dialog) {
+    seen->Modality = dialog->windowModality();
+    seen->Context = dialog->findChild<QLabel*>(QStringLiteral("Context"))->text();
+    auto* field = dialog->findChild<QLineEdit*>();
+    field->selectAll();
+    TypeText(field, longer);
+    QApplication::processEvents();
+    seen->FieldWidth = field->width();
+    seen->TextWidth = field->fontMetrics().horizontalAdvance(longer);
+    seen->ScreenWidth = dialog->screen()->availableGeometry().width();
+    dialog->reject();
+  });
+  Run(QStringLiteral("a & b"), Commands()->CompareAction());
+  QCOMPARE(seen->Modality, Qt::WindowModal);
+  QCOMPARE(seen->Context, QStringLiteral("Comparing: a & b"));
+  QVERIFY2(seen->FieldWidth >= std::min(seen->TextWidth, seen->ScreenWidth * 8 / 10),
+           qPrintable(QStringLiteral("%1 %2").arg(seen->FieldWidth).arg(seen->TextWidth)));
+  QVERIFY(seen->FieldWidth <= seen->ScreenWidth);
+}
+
 void tst_AnalysisCommands::compareOffersTheLastExpression() {
   fDialogs->Then(Answer(QStringLiteral("b & a")));
   Run(QStringLiteral("a & b"), Commands()->CompareAction());
@@ -453,28 +495,42 @@ void tst_AnalysisCommands::compareOffersTheLastExpression() {
   QCOMPARE(fDialogs->Shown()[1].fieldText, QStringLiteral("b & a"));
   // A cancelled question leaves the log of the last command.
   QCOMPARE(LogLines().mid(0, 3),
-           QStringList({kEcho.arg(QStringLiteral("a & b")), kCompareEcho.arg(QStringLiteral("b & a")),
-                        QStringLiteral("Equivalent")}));
+           QStringList({kComparingEcho.arg(QStringLiteral("a & b")),
+                        kCompareEcho.arg(QStringLiteral("b & a")), QStringLiteral("Equivalent")}));
 }
 
 void tst_AnalysisCommands::faultyExpressionFailsAsParseFails_data() {
   QTest::addColumn<QString>("command");
   QTest::addColumn<QString>("expression");
-  const char* commands[] = {"TruthTable", "Simplify", "CompareWith", "Classify"};
+  QTest::addColumn<QString>("echo");
+  QTest::addColumn<QString>("failed");
+  const struct {
+    const char* Command;
+    QString Echo, Failed;
+  } commands[] = {
+      {"TruthTable", kTableEcho, QStringLiteral("Truth table failed with message: ")},
+      {"Simplify", kSimplifyEcho, QStringLiteral("Simplification failed with message: ")},
+      {"CompareWith", kComparingEcho, QStringLiteral("Comparison failed on the expression with message: ")},
+      {"Classify", kClassifyEcho, QStringLiteral("Classification failed with message: ")},
+  };
   const QString expressions[] = {QStringLiteral("true & 1"), QStringLiteral("(a ^ b"),
                                  QStringLiteral("a)"),       QStringLiteral(" a"),
                                  QStringLiteral(""),         QStringLiteral(u"a & \U0001F600")};
-  for (const char* command : commands) {
+  for (const auto& command : commands) {
     for (const QString& expression : expressions) {
-      QTest::addRow("%s, \"%s\"", command, qPrintable(expression)) << command << expression;
+      QTest::addRow("%s, \"%s\"", command.Command, qPrintable(expression))
+          << command.Command << expression << command.Echo << command.Failed;
     }
   }
 }
 
-// The log, the focus and the selection that Parse leaves, and no question asked.
+// The focus and the selection that Parse leaves, Parse's message in the command's own words, and
+// no question asked.
 void tst_AnalysisCommands::faultyExpressionFailsAsParseFails() {
   QFETCH(QString, command);
   QFETCH(QString, expression);
+  QFETCH(QString, echo);
+  QFETCH(QString, failed);
 
   Field()->setText(expression);
   QTest::mouseClick(fForm->findChild<QWidget*>(QStringLiteral("Button1")), Qt::LeftButton);
@@ -487,7 +543,7 @@ void tst_AnalysisCommands::faultyExpressionFailsAsParseFails() {
   fForm->findChild<QWidget*>(QStringLiteral("Button1"))->setFocus();
   Field()->deselect();
   Commands()->findChild<QAction*>(command)->trigger();
-  QCOMPARE(LogLines(), parseLog);
+  QCOMPARE(LogLines(), QStringList({echo.arg(Shown(expression)), failed, parseLog[2]}));
   QCOMPARE(QApplication::focusWidget(), Field());
   QCOMPARE(Field()->selectionStart(), parseStart);
   QCOMPARE(Field()->selectedText(), parseSelected);
@@ -501,13 +557,19 @@ void tst_AnalysisCommands::faultyOtherExpressionIsReportedBelowItsEcho() {
   TBooleanEvaluator evaluator;
   QVERIFY(!evaluator.Compile(EncodeWindows1252(other)));
   fDialogs->Then(Answer(other));
+  fDialogs->Then(TDialogCatcher::Press(Qt::Key_Escape));
   Field()->setText(QStringLiteral("a & b"));
   Field()->setCursorPosition(1);
   Commands()->CompareAction()->trigger();
 
-  QCOMPARE(LogLines(), QStringList({kEcho.arg(QStringLiteral("a & b")), kCompareEcho.arg(other),
-                                    QStringLiteral("Evaluation failed with message: "),
-                                    DecodeWindows1252(evaluator.ErrorMessage())}));
+  // The dialog asks again, with the other expression and the character at fault selected.
+  QCOMPARE(fDialogs->Shown().size(), std::size_t(2));
+  QCOMPARE(fDialogs->Shown()[1].fieldText, other);
+  QCOMPARE(fDialogs->Shown()[1].fieldSelection, other.mid(evaluator.ErrorPos() - 1, 1));
+  QVERIFY(fDialogs->Shown()[1].fieldHasFocus);
+
+  QCOMPARE(LogLines(), QStringList({kComparingEcho.arg(QStringLiteral("a & b")), kCompareEcho.arg(other),
+                                    kOtherFailed, DecodeWindows1252(evaluator.ErrorMessage())}));
   // The field holds the other expression's neighbour, not the fault: nothing is selected in it.
   QVERIFY(!Field()->hasSelectedText());
   QVERIFY(!Commands()->Busy());
@@ -528,14 +590,14 @@ void tst_AnalysisCommands::comparePasteHoldsOneLine() {
     QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
     QTest::keyClick(field, Qt::Key_Return);
   });
+  fDialogs->Then(TDialogCatcher::Press(Qt::Key_Escape));  // asked again: the paste fails
   Run(QStringLiteral("a & b"), Commands()->CompareAction());
 
   const QString held = QStringLiteral("a & b\" Evaluation Succeeded. Return value: True ");
   TBooleanEvaluator evaluator;
   QVERIFY(!evaluator.Compile(EncodeWindows1252(held)));
-  QCOMPARE(LogLines(), QStringList({kEcho.arg(QStringLiteral("a & b")), kCompareEcho.arg(held),
-                                    QStringLiteral("Evaluation failed with message: "),
-                                    DecodeWindows1252(evaluator.ErrorMessage())}));
+  QCOMPARE(LogLines(), QStringList({kComparingEcho.arg(QStringLiteral("a & b")), kCompareEcho.arg(held),
+                                    kOtherFailed, DecodeWindows1252(evaluator.ErrorMessage())}));
 }
 
 void tst_AnalysisCommands::typedControlsAreShownAsSymbols_data() {
@@ -561,15 +623,27 @@ void tst_AnalysisCommands::typedControlsAreShownAsSymbols() {
 
   Field()->setText(typed);
   Commands()->ClassifyAction()->trigger();
-  QCOMPARE(LogLines().value(0), kEcho.arg(shown));
+  QCOMPARE(LogLines().value(0), kClassifyEcho.arg(shown));
 
   fDialogs->Then(AnswerVerbatim(typed));
+  fDialogs->Then(TDialogCatcher::Press(Qt::Key_Escape));  // asked again: none of them is an expression
   Run(QStringLiteral("a"), Commands()->CompareAction());
-  QCOMPARE(LogLines().mid(0, 2), QStringList({kEcho.arg(QStringLiteral("a")), kCompareEcho.arg(shown)}));
+  QCOMPARE(LogLines().mid(0, 2),
+           QStringList({kComparingEcho.arg(QStringLiteral("a")), kCompareEcho.arg(shown)}));
 
   Field()->setText(typed);
   QTest::keyClick(Field(), Qt::Key_Return);
   QCOMPARE(LogLines().value(0), kEcho.arg(typed));
+}
+
+// A new table's own lines replace those of the command before, which might seem to be about it.
+void tst_AnalysisCommands::openingATableWritesItsOwnLog() {
+  Run(QStringLiteral("a ^ b"), Commands()->ClassifyAction());
+  Field()->setText(QStringLiteral("a & b & c ^ true & d"));
+  Commands()->TruthTableAction()->trigger();
+  QCOMPARE(LogLines(), QStringList({kTableEcho.arg(Field()->text()),
+                                    QStringLiteral("Shown in its own window: 16 rows, 4 variables")}));
+  QVERIFY(fForm->findChild<TTruthTableWindow*>());
 }
 
 void tst_AnalysisCommands::tooManyVariablesForATable() {
@@ -579,7 +653,7 @@ void tst_AnalysisCommands::tooManyVariablesForATable() {
   Field()->setText(expression);
   Commands()->TruthTableAction()->trigger();
   QCOMPARE(LogLines(),
-           QStringList({kEcho.arg(expression), QStringLiteral("Evaluation failed with message: "),
+           QStringList({kTableEcho.arg(expression), QStringLiteral("Truth table failed with message: "),
                         QStringLiteral("Too many variables for a truth table: 25 (at most 24)")}));
   QVERIFY(!fForm->findChild<TTruthTableWindow*>());
 }
@@ -601,7 +675,7 @@ void tst_AnalysisCommands::outcomeAfterAParseFollowsItsOwnEcho() {
   const QStringList lines = LogLines();
   QCOMPARE(lines.mid(0, 4),
            QStringList({kEcho.arg(QStringLiteral("true")), QStringLiteral("Evaluation Succeeded."),
-                        QStringLiteral("Return value: True"), kEcho.arg(expression)}));
+                        QStringLiteral("Return value: True"), kClassifyEcho.arg(expression)}));
   QVERIFY(lines[4].startsWith(QStringLiteral("Satisfiable: ")));
   QVERIFY(Commands()->ClassifyAction()->isEnabled());
 }
@@ -622,7 +696,7 @@ void tst_AnalysisCommands::cancelStopsAnAnalysis() {
   Run(expression, Commands()->SimplifyAction());
   QCOMPARE(fDialogs->Shown().size(), std::size_t(1));
   QCOMPARE(fDialogs->Shown()[0].className, QStringLiteral("QProgressDialog"));
-  QCOMPARE(LogLines(), QStringList({kEcho.arg(expression), QStringLiteral("Cancelled")}));
+  QCOMPARE(LogLines(), QStringList({kSimplifyEcho.arg(expression), QStringLiteral("Cancelled")}));
   QVERIFY(Commands()->SimplifyAction()->isEnabled());
 }
 

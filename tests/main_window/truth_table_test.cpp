@@ -9,7 +9,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -135,6 +137,10 @@ class tst_TruthTable : public QObject {
   void cancelledExportLeavesNoFile();
   void failedExportSaysWhy_data();
   void failedExportSaysWhy();
+  void escapeAndCtrlWClose();
+  void longExpressionAndLargeCounts();
+  void resultColumnStaysInSight_data();
+  void resultColumnStaysInSight();
 
  private:
   // Types expression into the main window's field and opens its table by the shortcut.
@@ -178,7 +184,8 @@ void tst_TruthTable::opensBesideTheMainWindow() {
   QVERIFY(window->isVisible());
   QVERIFY(!window->isModal());
   QVERIFY(window->windowTitle().endsWith(kThreeVariables));
-  QVERIFY(LogLines().isEmpty());
+  QCOMPARE(LogLines(), QStringList({QStringLiteral("Truth table of :\"") + kThreeVariables + QLatin1Char('"'),
+                                    QStringLiteral("Shown in its own window: 8 rows, 3 variables")}));
 
   Field()->setText(QStringLiteral("true"));
   QTest::keyClick(Field(), Qt::Key_Return);
@@ -273,13 +280,15 @@ void tst_TruthTable::exportsCsv() {
   const QString fileName = directory.filePath(QStringLiteral("table.csv"));
   TTruthTableWindow* window = Open(kThreeVariables);
   QVERIFY(window);
-  // The export writes the whole table whatever the filter shows.
+  // Filtered, the export asks whether to write the rows shown or the whole table.
   window->findChild<QComboBox*>(QStringLiteral("Filter"))->setCurrentIndex(1);
   QTRY_VERIFY(!window->Busy());
 
+  fDialogs->Then(TDialogCatcher::Click(QStringLiteral("&All rows")));
   fDialogs->Then(SaveAs(fileName));
   QTest::mouseClick(window->findChild<QPushButton*>(QStringLiteral("ExportCsv")), Qt::LeftButton);
   QTRY_VERIFY(!window->Busy());
+  QCOMPARE(fDialogs->Shown()[0].text, QStringLiteral("Export the 3 rows shown, or all 8 rows of the table?"));
 
   QCOMPARE(window->findChild<QLabel*>(QStringLiteral("Status"))->text(),
            QStringLiteral("Exported all 8 rows to table.csv"));
@@ -291,7 +300,56 @@ void tst_TruthTable::exportsCsv() {
   for (const QString& row : kThreeVariableRows)
     expected << row.toUpper().replace(QLatin1Char(' '), QLatin1Char(','));
   QCOMPARE(text, expected.join(QLatin1Char('\n')) + QLatin1Char('\n'));
-  QCOMPARE(QDir(directory.path()).entryList(QDir::Files), QStringList({"table.csv"}));
+
+  // The rows shown alone, under the same header.
+  window->ExportCsv(directory.filePath(QStringLiteral("shown.csv")), true);
+  QTRY_VERIFY(!window->Busy());
+  QCOMPARE(window->findChild<QLabel*>(QStringLiteral("Status"))->text(),
+           QStringLiteral("Exported 3 rows to shown.csv"));
+  QFile shown(directory.filePath(QStringLiteral("shown.csv")));
+  QVERIFY(shown.open(QIODevice::ReadOnly));
+  QStringList expectedShown = {expected[0]};
+  for (const QString& line : expected.mid(1)) {
+    if (line.endsWith(QStringLiteral(",TRUE"))) expectedShown << line;
+  }
+  QCOMPARE(QString::fromLatin1(shown.readAll()), expectedShown.join(QLatin1Char('\n')) + QLatin1Char('\n'));
+  QCOMPARE(QDir(directory.path()).entryList(QDir::Files), QStringList({"shown.csv", "table.csv"}));
+}
+
+// Escape and Ctrl+W close the window; the main window stays.
+void tst_TruthTable::escapeAndCtrlWClose() {
+  for (const QKeySequence& keys : {QKeySequence(Qt::Key_Escape), QKeySequence(QStringLiteral("Ctrl+W"))}) {
+    fForm->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(fForm.get()));
+    QPointer<TTruthTableWindow> window = Open(kThreeVariables);
+    QVERIFY(window);
+    window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window));
+    QTest::keySequence(window->View(), keys);
+    QTRY_VERIFY(window.isNull());
+    QVERIFY(fForm->isVisible());
+  }
+}
+
+// A long expression is cut in the title and above the table, and whole in their tooltips; the
+// counts group their digits.
+void tst_TruthTable::longExpressionAndLargeCounts() {
+  QStringList names;
+  for (int i = 0; i < 20; ++i)
+    names << QStringLiteral("longVariableName") + QLatin1Char(static_cast<char>('a' + i));
+  const QString expression = names.join(QStringLiteral(" ^ "));
+  TTruthTableWindow* window = Open(expression);
+  QVERIFY(window);
+  const QString title = window->windowTitle();
+  QVERIFY(title.startsWith(QStringLiteral("Truth Table: longVariableNamea ^ ")));
+  QVERIFY(title.endsWith(QChar(0x2026)));
+  QVERIFY(title.size() < expression.size());
+  auto* label = window->findChild<QLabel*>(QStringLiteral("Expression"));
+  QVERIFY(label->text().endsWith(QChar(0x2026)));
+  QCOMPARE(label->toolTip(), expression);
+  QCOMPARE(window->toolTip(), expression);
+  QCOMPARE(window->findChild<QLabel*>(QStringLiteral("RowCount"))->text(), QStringLiteral("1,048,576 rows"));
+  window->close();
 }
 
 void tst_TruthTable::copiesSelectedCellsAsTabSeparatedText() {
@@ -310,13 +368,14 @@ void tst_TruthTable::copiesSelectedCellsAsTabSeparatedText() {
   QGuiApplication::clipboard()->clear();
   QTest::keyClick(view, Qt::Key_C, Qt::ControlModifier);
   QTRY_COMPARE(QGuiApplication::clipboard()->text(),
-               QStringLiteral("FALSE\tFALSE\tTRUE\nTRUE\tFALSE\tTRUE\n"));
+               QStringLiteral("B\tA\tResult\nFALSE\tFALSE\tTRUE\nTRUE\tFALSE\tTRUE\n"));
 
   // Select All takes the whole of what is shown.
   QTest::keyClick(view, Qt::Key_A, Qt::ControlModifier);
   QTest::keyClick(view, Qt::Key_C, Qt::ControlModifier);
   QTRY_COMPARE(QGuiApplication::clipboard()->text(),
-               QStringLiteral("TRUE\tFALSE\tFALSE\tTRUE\nTRUE\tTRUE\tFALSE\tTRUE\nTRUE\tTRUE\tTRUE\tTRUE\n"));
+               QStringLiteral("C\tB\tA\tResult\nTRUE\tFALSE\tFALSE\tTRUE\nTRUE\tTRUE\tFALSE\tTRUE\n"
+                              "TRUE\tTRUE\tTRUE\tTRUE\n"));
 }
 
 // Cancel in the progress dialog stops an export of 2^24 rows: no file, no temporary file, and the
@@ -329,13 +388,17 @@ void tst_TruthTable::cancelledExportLeavesNoFile() {
   QVERIFY(window);
   QCOMPARE(window->Model()->rowCount(), 1 << 24);
 
+  fDialogs->Then(TDialogCatcher::Click(QStringLiteral("&Yes")));
   fDialogs->Then(SaveAs(fileName));
   fDialogs->Then(TDialogCatcher::Click(QStringLiteral("Cancel")));
   QTest::mouseClick(window->findChild<QPushButton*>(QStringLiteral("ExportCsv")), Qt::LeftButton);
   QTRY_VERIFY_WITH_TIMEOUT(!window->Busy(), 30000);
 
-  QCOMPARE(fDialogs->Shown().size(), std::size_t(2));
-  QCOMPARE(fDialogs->Shown()[1].className, QStringLiteral("QProgressDialog"));
+  // Gigabytes: the size is said first.
+  QCOMPARE(fDialogs->Shown().size(), std::size_t(3));
+  QCOMPARE(fDialogs->Shown()[0].text,
+           QStringLiteral("The file of 16,777,216 rows will take about 2,315 MB. Write it?"));
+  QCOMPARE(fDialogs->Shown()[2].className, QStringLiteral("QProgressDialog"));
   QCOMPARE(window->findChild<QLabel*>(QStringLiteral("Status"))->text(), QStringLiteral("Export cancelled"));
   QVERIFY(!QFile::exists(fileName));
   QCOMPARE(QDir(directory.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
@@ -389,6 +452,40 @@ void tst_TruthTable::failedExportSaysWhy() {
   QVERIFY(old.open(QIODevice::ReadOnly));
   QCOMPARE(old.readAll(), QByteArray("old\n"));
   QCOMPARE(QDir(directory.path()).entryList(QDir::Files | QDir::Hidden), QStringList({"table.csv"}));
+  window->close();
+}
+
+void tst_TruthTable::resultColumnStaysInSight_data() {
+  QTest::addColumn<int>("variables");
+  QTest::addColumn<bool>("allFit");  // in the width the window opens at
+  QTest::newRow("8 variables") << 8 << true;
+  QTest::newRow("24 variables") << 24 << false;
+}
+
+// The value's column is whole in sight wherever the others are scrolled, and a click on it finds it.
+void tst_TruthTable::resultColumnStaysInSight() {
+  QFETCH(int, variables);
+  QFETCH(bool, allFit);
+  QStringList names;
+  for (int i = 0; i < variables; ++i)
+    names << QStringLiteral("var") + QLatin1Char(static_cast<char>('a' + i));
+  TTruthTableWindow* window = Open(names.join(QStringLiteral(" ^ ")));
+  QVERIFY(window);
+  TTruthTableView* view = window->View();
+  QScrollBar* sideways = view->horizontalScrollBar();
+  QCOMPARE(sideways->maximum() == 0, allFit);
+  for (int at : {sideways->minimum(), sideways->maximum() / 2, sideways->maximum()}) {
+    sideways->setValue(at);
+    const QRect result = view->HeaderRect(variables);
+    QVERIFY(view->viewport()->rect().contains(result));
+    QVERIFY(result.width() >= view->fontMetrics().horizontalAdvance(QStringLiteral("Result")));
+    // Scrolled to the end, the column before it ends where it begins.
+    if (at == sideways->maximum()) QCOMPARE(view->HeaderRect(variables - 1).right() + 1, result.x());
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, result.center());
+    QCOMPARE(view->Selection().x(), variables);
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, QPoint(result.x() - 2, result.center().y()));
+    QVERIFY(view->Selection().x() < variables);
+  }
   window->close();
 }
 

@@ -15,8 +15,9 @@
 std::string_view TableWord(bool value);
 
 // "Satisfiable: True in 5 of 8 rows; True when A=TRUE; False when A=FALSE", "Tautology: True in all
-// 8 rows", or, when the rows were not counted, "Satisfiable: True when ...; False when ..." and
-// "Contradiction: False under every assignment". The witnesses name the variables not fixed.
+// 8 rows" ("in its only row" for one), or, when the rows were not counted, "Satisfiable: True when
+// ...; False when ..." and "Contradiction: False under every assignment". The witnesses name the
+// variables not fixed; a tautology or a contradiction has none.
 std::string ClassificationText(const TClassification& found);
 
 // "Equivalent", or "Not equivalent: <left> is True and <right> is False when A=TRUE B=FALSE", with
