@@ -306,7 +306,7 @@ void tst_AnalysisCommands::shortcutsWorkWithTheFocusOnParse() {
   QSignalSpy finished(Commands(), &TAnalysisCommands::AnalysisFinished);
   press(Commands()->ClassifyAction());
   if (Commands()->Busy()) QVERIFY(finished.wait(30000));
-  QCOMPARE(LogLines().value(0), kEcho.arg(QStringLiteral("a & \u00ACb")));
+  QCOMPARE(LogLines().value(0), kClassifyEcho.arg(QStringLiteral("a & \u00ACb")));
   QVERIFY(LogLines().value(1).startsWith(QStringLiteral("Satisfiable: ")));
 
   focusParse();
@@ -768,7 +768,7 @@ void tst_AnalysisCommands::longResultIsShownCutAndCopiedWhole() {
   Run(expression, Commands()->SimplifyAction());
   const QStringList lines = LogLines();
   QCOMPARE(lines.size(), 3);
-  QCOMPARE(lines[0], kEcho.arg(expression));
+  QCOMPARE(lines[0], kSimplifyEcho.arg(expression));
   const QRegularExpression note(QStringLiteral(
       "\u2026 \\(([0-9,]+) more characters: Copy Whole Log in the expression's menu copies them\\)$"));
   QStringList shownParts;
