@@ -94,45 +94,47 @@ std::string ExpressionTooLong() {
 
 TReadStatus ReadLine(std::FILE* in, std::string& line, std::size_t limit) {
   line.clear();
-  // Bytes gather in a chunk and join the line a chunk at a time. The line may hold one byte past
-  // limit, which is the CR of a CR LF or else too much. The loop touches locals only (no errno, no
-  // call on the string), since a line of gigabytes passes through it byte by byte.
-  char chunk[4096];
-  std::size_t held = 0;   // bytes in chunk
-  std::size_t total = 0;  // bytes in line and chunk together
-  char last = 0;
-  bool endsInLf = false;
-  {
-    const TStreamLock lock(in);
+  // fgets finds the line end in the stream's buffer at memchr's speed, where a loop over each byte
+  // took many seconds for a line of gigabytes. A line may hold NUL bytes: the piece is first filled
+  // with LF, so that the NUL that fgets writes after what it read is the last byte that is not LF.
+  // The line may hold one byte past limit, the CR of a CR LF or else too much, and then its LF: no
+  // piece asks for more, so that the rest of a line too long stays unread.
+  char piece[65536];
+  std::size_t size = 256;  // grows with the line, so that a short line fills little
+  bool readAny = false;
+  for (;;) {
+    const std::size_t wanted = std::min(size, limit + 2 - line.size());  // bytes, the LF included
+    std::memset(piece, '\n', wanted + 1);
     errno = 0;
-    for (;;) {
-      const int c = getc_unlocked(in);
-      if (c == EOF) {
-        if (std::feof(in)) break;
-        ResumeAfterShortRead(in);
-        errno = 0;
-        continue;
-      }
-      if (total > limit && !(c == '\n' && last == '\r')) {
-        // The byte that tells is left to be read, a line end too.
-        ungetc(c, in);
+    if (std::fgets(piece, static_cast<int>(wanted + 1), in) == nullptr) {
+      if (std::feof(in)) break;
+      ResumeAfterShortRead(in);
+      continue;
+    }
+    std::size_t got = wanted;
+    while (piece[got] == '\n') --got;
+    readAny = true;
+    const bool endsInLf = got > 0 && piece[got - 1] == '\n';
+    line.append(piece, endsInLf ? got - 1 : got);
+    if (endsInLf) {
+      if (line.size() > limit && line.back() != '\r') {
+        // The line end of a line too long is left to be read.
+        ungetc('\n', in);
         return TooLong(line);
       }
-      if (c == '\n') {
-        endsInLf = true;
-        break;
-      }
-      last = chunk[held++] = static_cast<char>(c);
-      ++total;
-      if (held == sizeof chunk) {
-        line.append(chunk, held);
-        held = 0;
-      }
+      if (line.ends_with('\r')) line.pop_back();
+      return TReadStatus::READ;
     }
+    if (line.size() > limit + 1) {
+      // The byte that tells is left to be read.
+      ungetc(static_cast<unsigned char>(line.back()), in);
+      return TooLong(line);
+    }
+    if (std::feof(in)) break;
+    if (std::ferror(in)) ResumeAfterShortRead(in);
+    size = std::min(size * 16, sizeof piece - 1);
   }
-  line.append(chunk, held);
-  if (total == 0 && !endsInLf) return TReadStatus::ENDED;
-  if (endsInLf && line.ends_with('\r')) line.pop_back();
+  if (!readAny) return TReadStatus::ENDED;
   return line.size() > limit ? TooLong(line) : TReadStatus::READ;
 }
 

@@ -122,6 +122,29 @@ TEST(CliInputReader, ReadLineHoldsALineToItsBound) {
   }
 }
 
+// A line longer than the pieces it is read in, NUL bytes and a CR alone in it: whole, and the next
+// line after it; the same line over a bound between the pieces: too long, and the next line after.
+TEST(CliInputReader, ReadLineJoinsLongLines) {
+  std::string longLine(300000, 'x');
+  for (std::size_t i = 0; i < longLine.size(); i += 4093) longLine[i] = i % 2 ? '\0' : '\r';
+  for (const std::size_t limit : {std::size_t{1000000}, std::size_t{299999}}) {
+    SCOPED_TRACE(limit);
+    std::FILE* in = Stream(longLine + "\r\nnext\n", true);
+    std::string line;
+    const TReadStatus status = ReadLine(in, line, limit);
+    if (limit >= longLine.size()) {
+      EXPECT_EQ(status, TReadStatus::READ);
+      EXPECT_EQ(line, longLine);
+    } else {
+      EXPECT_EQ(status, TReadStatus::TOO_LONG);
+      SkipLine(in);
+    }
+    EXPECT_EQ(ReadLine(in, line, limit), TReadStatus::READ);
+    EXPECT_EQ(line, "next");
+    std::fclose(in);
+  }
+}
+
 // A text of at most 4 bytes, from a stream read to its end or to one byte past the bound, or from
 // a regular file that is not read when its size is over the bound.
 TEST(CliInputReader, ReadAllHoldsATextToItsBound) {
