@@ -1,6 +1,9 @@
 // The sentences of the analyses' results.
 #include "report.h"
 
+#include <unordered_map>
+#include <unordered_set>
+
 namespace {
 
 // "A=TRUE B=FALSE" for the variables not fixed.
@@ -19,6 +22,31 @@ std::string When(std::string_view value, const std::string& assignment) {
   text += " when ";
   text += assignment;
   return text;
+}
+
+bool IsLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+
+// Calls onRun(start, length) for each run of letters of text, in order.
+template <typename TOnRun>
+void ForEachLetterRun(std::string_view text, TOnRun onRun) {
+  for (std::size_t at = 0; at < text.size();) {
+    if (!IsLetter(text[at])) {
+      ++at;
+      continue;
+    }
+    std::size_t end = at;
+    while (end < text.size() && IsLetter(text[end])) ++end;
+    onRun(at, end - at);
+    at = end;
+  }
+}
+
+std::string Upper(std::string_view text) {
+  std::string upper(text);
+  for (char& c : upper) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  }
+  return upper;
 }
 
 std::string Rows(std::uint64_t rows) { return std::to_string(rows) + (rows == 1 ? " row" : " rows"); }
@@ -82,4 +110,39 @@ std::string MinimalFormText(const TMinimalForm& form, bool productOfSums) {
 std::string TableLimitText(std::size_t columns) {
   return "Too many variables for a truth table: " + std::to_string(columns) + " (at most " +
          std::to_string(TTruthTableRows::kMaxVariables) + ")";
+}
+
+std::vector<std::string> DisplayNames(std::string_view text, const TCompiledExpression& expression) {
+  const std::vector<std::string>& variables = expression.Variables();
+  std::vector<std::string> names;
+  std::unordered_set<std::string> seen;  // upper-cased
+  bool inOrder = true;
+  // The evaluator numbers its variables in order of first occurrence: the i-th new name of the text
+  // that is not a constant is variable i.
+  ForEachLetterRun(text, [&](std::size_t start, std::size_t length) {
+    const std::string_view run = text.substr(start, length);
+    const std::string upper = Upper(run);
+    if (!inOrder || upper == "TRUE" || upper == "FALSE" || seen.count(upper)) return;
+    if (names.size() >= variables.size() || variables[names.size()] != upper) {
+      inOrder = false;
+      return;
+    }
+    seen.insert(upper);
+    names.emplace_back(run);
+  });
+  return inOrder && names.size() == variables.size() ? names : variables;
+}
+
+std::string Respelled(std::string_view text, const std::vector<std::string>& names,
+                      const std::vector<std::string>& spellings) {
+  // Expressions may have a great many variables: the names are looked up, not searched.
+  std::unordered_map<std::string_view, std::size_t> index;
+  for (std::size_t i = 0; i < names.size() && i < spellings.size(); ++i) index.emplace(names[i], i);
+  std::string respelled(text);
+  ForEachLetterRun(text, [&](std::size_t start, std::size_t length) {
+    const auto found = index.find(text.substr(start, length));
+    if (found != index.end() && spellings[found->second].size() == length)
+      respelled.replace(start, length, spellings[found->second]);
+  });
+  return respelled;
 }

@@ -2,6 +2,7 @@
 #include "analysis_modes.h"
 
 #include <cstdio>
+#include <unordered_map>
 
 #include "analysis.h"
 #include "report.h"
@@ -19,7 +20,18 @@ int Equivalence(const TCliOptions& options, TCliReporter& reporter) {
   if (!left) return kExitFailed;
   const std::optional<TCompiledExpression> right = reporter.CompileExpression(*options.Other);
   if (!right) return kExitFailed;
-  const TEquivalence found = TBooleanAnalyser().CheckEquivalence(*left, *right, options.Values);
+  TEquivalence found = TBooleanAnalyser().CheckEquivalence(*left, *right, options.Values);
+  // The names as first written: the expression's first, then the other's new ones. One lookup per
+  // name, as an expression may have tens of thousands.
+  std::unordered_map<std::string, std::string> spellings;
+  for (const auto& [text, compiled] :
+       {std::pair{&*options.Expression, &*left}, std::pair{&*options.Other, &*right}}) {
+    const std::vector<std::string> names = DisplayNames(*text, *compiled);
+    for (std::size_t i = 0; i < names.size(); ++i) spellings.emplace(compiled->Variables()[i], names[i]);
+  }
+  for (std::string& name : found.Variables) {
+    if (const auto spelling = spellings.find(name); spelling != spellings.end()) name = spelling->second;
+  }
   Report(reporter, EquivalenceText(found, "EXPRESSION", "OTHER"));
   return found.Equivalent ? kExitTrue : kExitFalse;
 }
@@ -28,8 +40,9 @@ int Minimise(const TCliOptions& options, const TCliStreams& streams, TCliReporte
   const std::optional<TCompiledExpression> compiled = reporter.CompileExpression(*options.Expression);
   if (!compiled) return kExitFailed;
   const TBooleanAnalyser analyser;
-  const TMinimalForm form = options.Cnf ? analyser.MinimiseProductOfSums(*compiled, options.Values)
-                                        : analyser.MinimiseSumOfProducts(*compiled, options.Values);
+  TMinimalForm form = options.Cnf ? analyser.MinimiseProductOfSums(*compiled, options.Values)
+                                  : analyser.MinimiseSumOfProducts(*compiled, options.Values);
+  form.Text = Respelled(form.Text, compiled->Variables(), DisplayNames(*options.Expression, *compiled));
   if (form.Status != TAnalysisStatus::DONE) {
     reporter.Failure(form.Note);
     return kExitFailed;
@@ -60,7 +73,15 @@ std::optional<int> WriteTable(const TCliOptions& options, const TCliStreams& str
   const TTableFormat format = options.Format == TCliTableFormat::CSV        ? TTableFormat::CSV
                               : options.Format == TCliTableFormat::MARKDOWN ? TTableFormat::MARKDOWN
                                                                             : TTableFormat::TEXT;
+  // The header comes first and alone: its names as first written.
+  const std::vector<std::string> spellings = DisplayNames(*options.Expression, compiled);
+  bool header = true;
   const TAnalysisStatus status = rows.Write(format, [&](std::string_view text) {
+    if (header) {
+      header = false;
+      const std::string respelled = Respelled(text, compiled.Variables(), spellings);
+      return std::fwrite(respelled.data(), 1, respelled.size(), streams.Out) == respelled.size();
+    }
     return std::fwrite(text.data(), 1, text.size(), streams.Out) == text.size();
   });
   if (status != TAnalysisStatus::DONE) return kExitOutput;
@@ -79,7 +100,8 @@ int Classify(const TCliOptions& options, const TCliStreams& streams, TCliReporte
   if (options.Table) {
     if (const std::optional<int> status = WriteTable(options, streams, reporter, *compiled)) return *status;
   }
-  const TClassification found = TBooleanAnalyser().Classify(*compiled, options.Values);
+  TClassification found = TBooleanAnalyser().Classify(*compiled, options.Values);
+  found.Variables = DisplayNames(*options.Expression, *compiled);
   Report(reporter, ClassificationText(found));
   return found.Class == TFunctionClass::TAUTOLOGY       ? kExitTautology
          : found.Class == TFunctionClass::CONTRADICTION ? kExitContradiction

@@ -6,6 +6,7 @@
 #include <QMenu>
 #include <exception>
 #include <memory>
+#include <unordered_map>
 
 #include "ansi_text.h"
 #include "background_job.h"
@@ -173,7 +174,8 @@ void TAnalysisCommands::TruthTable() {
   // The log says what the new window shows, so that no older command's lines stand beside it.
   fLog->AddLine(QStringLiteral("Shown in its own window: ") + CountText(table->RowCount(), "row") +
                 QStringLiteral(", ") + CountText(table->Columns().size(), "variable"));
-  auto* window = new TTruthTableWindow(fWindow, expression, std::move(table));
+  auto* window = new TTruthTableWindow(fWindow, expression, std::move(table),
+                                       DisplayNames(EncodeWindows1252(expression), *compiled));
   window->show();
 }
 
@@ -187,13 +189,17 @@ void TAnalysisCommands::Simplify() {
   BeginLog(words, expression);
   auto sum = std::make_shared<TMinimalForm>();
   auto product = std::make_shared<TMinimalForm>();
+  const std::vector<std::string> spellings = DisplayNames(EncodeWindows1252(expression), *compiled);
   Run(
       QStringLiteral("Simplifying..."), words, expression, {},
-      [compiled = std::move(*compiled), sum, product](const TAnalysisControl& control) {
+      [compiled = std::move(*compiled), spellings, sum, product](const TAnalysisControl& control) {
         const TBooleanAnalyser analyser;
         *sum = analyser.MinimiseSumOfProducts(compiled, {}, control);
         if (sum->Status == TAnalysisStatus::CANCELLED) return;
         *product = analyser.MinimiseProductOfSums(compiled, {}, control);
+        // The forms in the names as the user wrote them.
+        sum->Text = Respelled(sum->Text, compiled.Variables(), spellings);
+        product->Text = Respelled(product->Text, compiled.Variables(), spellings);
       },
       [log = fLog, failed = words.Failed, sum, product] {
         if (sum->Status == TAnalysisStatus::CANCELLED || product->Status == TAnalysisStatus::CANCELLED)
@@ -239,10 +245,24 @@ void TAnalysisCommands::CompareWith() {
     if (!right) dialog.SelectFailure(fEvaluator.ErrorPos());
   }
   auto found = std::make_shared<TEquivalence>();
+  const std::vector<std::string> leftSpellings = DisplayNames(EncodeWindows1252(expression), *left);
+  const std::vector<std::string> rightSpellings = DisplayNames(EncodeWindows1252(dialog.Text()), *right);
   Run(
       QStringLiteral("Comparing..."), words, expression, echo,
-      [left = std::move(*left), right = std::move(*right), found](const TAnalysisControl& control) {
+      [left = std::move(*left), right = std::move(*right), leftSpellings, rightSpellings,
+       found](const TAnalysisControl& control) {
         *found = TBooleanAnalyser().CheckEquivalence(left, right, {}, control);
+        // The names as first written: the expression's first, then the other's new ones. One lookup
+        // per name, as an expression may have tens of thousands.
+        std::unordered_map<std::string, std::string> spellings;
+        for (std::size_t i = 0; i < leftSpellings.size(); ++i)
+          spellings.emplace(left.Variables()[i], leftSpellings[i]);
+        for (std::size_t i = 0; i < rightSpellings.size(); ++i)
+          spellings.emplace(right.Variables()[i], rightSpellings[i]);
+        for (std::string& name : found->Variables) {
+          if (const auto spelling = spellings.find(name); spelling != spellings.end())
+            name = spelling->second;
+        }
       },
       [log = fLog, found] {
         if (found->Status == TAnalysisStatus::CANCELLED) return false;
@@ -260,10 +280,13 @@ void TAnalysisCommands::Classify() {
   if (!compiled) return;
   BeginLog(words, expression);
   auto found = std::make_shared<TClassification>();
+  std::vector<std::string> spellings = DisplayNames(EncodeWindows1252(expression), *compiled);
   Run(
       QStringLiteral("Classifying..."), words, expression, {},
-      [compiled = std::move(*compiled), found](const TAnalysisControl& control) {
+      [compiled = std::move(*compiled), spellings = std::move(spellings),
+       found](const TAnalysisControl& control) {
         *found = TBooleanAnalyser().Classify(compiled, {}, control);
+        found->Variables = spellings;
       },
       [log = fLog, found] {
         if (found->Status == TAnalysisStatus::CANCELLED) return false;

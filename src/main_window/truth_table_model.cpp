@@ -87,11 +87,21 @@ std::uint64_t TRowValues::NthRow(bool value, std::uint64_t n) const {
   return low * 64 + static_cast<std::uint64_t>(std::countr_zero(bits));
 }
 
-TShownRows::TShownRows(std::shared_ptr<const TTruthTableRows> table) : fTable(std::move(table)) {}
+TShownRows::TShownRows(std::shared_ptr<const TTruthTableRows> table, std::vector<std::string> spellings)
+    : TShownRows(std::move(table), TRowFilter::ALL, nullptr, std::move(spellings)) {}
 
 TShownRows::TShownRows(std::shared_ptr<const TTruthTableRows> table, TRowFilter filter,
-                       std::shared_ptr<const TRowValues> values)
-    : fTable(std::move(table)), fFilter(values ? filter : TRowFilter::ALL), fValues(std::move(values)) {}
+                       std::shared_ptr<const TRowValues> values, std::vector<std::string> spellings)
+    : fTable(std::move(table)),
+      fFilter(values ? filter : TRowFilter::ALL),
+      fValues(std::move(values)),
+      fNames(std::move(spellings)) {
+  if (fNames.size() != fTable->Columns().size()) fNames = fTable->Columns();
+}
+
+std::string TShownRows::Respelled(std::string_view text) const {
+  return ::Respelled(text, fTable->Columns(), fNames);
+}
 
 std::uint64_t TShownRows::Count() const {
   if (fFilter == TRowFilter::ALL) return fTable->RowCount();
@@ -155,7 +165,7 @@ TAnalysisStatus WriteShownCsv(const TShownRows& shown, const TTextSink& sink,
                               const TAnalysisControl& control) {
   constexpr std::size_t kPieceBytes = 64 * 1024;
   const TTruthTableRows& table = shown.Table();
-  const std::vector<std::string>& columns = table.Columns();
+  const std::vector<std::string>& columns = shown.Names();
   std::string text;
   for (const std::string& name : columns) text += name + ',';
   text += "Result\n";
@@ -189,8 +199,9 @@ double CsvBytes(const TTruthTableRows& table, std::uint64_t rows) {
   return static_cast<double>(rows) * (variables * 5.5 + 6.0);
 }
 
-TTruthTableModel::TTruthTableModel(std::shared_ptr<const TTruthTableRows> table, QObject* parent)
-    : QAbstractTableModel(parent), fShown(std::move(table)) {}
+TTruthTableModel::TTruthTableModel(std::shared_ptr<const TTruthTableRows> table,
+                                   std::vector<std::string> spellings, QObject* parent)
+    : QAbstractTableModel(parent), fShown(std::move(table), std::move(spellings)) {}
 
 int TTruthTableModel::rowCount(const QModelIndex& parent) const {
   return parent.isValid() ? 0 : static_cast<int>(fShown.Count());
@@ -216,7 +227,7 @@ QVariant TTruthTableModel::headerData(int section, Qt::Orientation orientation, 
     if (section >= rowCount()) return {};
     return QString::number(fShown.TableRow(static_cast<std::uint64_t>(section)));
   }
-  const std::vector<std::string>& columns = fShown.Table().Columns();
+  const std::vector<std::string>& columns = fShown.Names();
   const auto column = static_cast<std::size_t>(section);
   if (column < columns.size()) return DecodeWindows1252(columns[column]);
   return column == columns.size() ? QVariant(QStringLiteral("Result")) : QVariant();

@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "analysis.h"
@@ -44,11 +46,11 @@ class TRowValues {
 // thread, as the table and the row values it shares are never changed.
 class TShownRows {
  public:
-  // Every row of table.
-  explicit TShownRows(std::shared_ptr<const TTruthTableRows> table);
+  // Every row of table; spellings, when given, are its columns' names as the user wrote them.
+  explicit TShownRows(std::shared_ptr<const TTruthTableRows> table, std::vector<std::string> spellings = {});
   // The rows that filter keeps; values, read from table, is needed for any filter but ALL.
   TShownRows(std::shared_ptr<const TTruthTableRows> table, TRowFilter filter,
-             std::shared_ptr<const TRowValues> values);
+             std::shared_ptr<const TRowValues> values, std::vector<std::string> spellings = {});
 
   const TTruthTableRows& Table() const { return *fTable; }
   TRowFilter Filter() const { return fFilter; }
@@ -58,6 +60,10 @@ class TShownRows {
   std::uint64_t TableRow(std::uint64_t shown) const;
   // The number of columns: one per free variable, then the value.
   std::size_t ColumnCount() const { return fTable->Columns().size() + 1; }
+  // The names of the variables' columns as the user wrote them.
+  const std::vector<std::string>& Names() const { return fNames; }
+  // text with the columns' names respelled as the user wrote them (Respelled).
+  std::string Respelled(std::string_view text) const;
 
  private:
   friend class TValueReader;
@@ -65,6 +71,7 @@ class TShownRows {
   std::shared_ptr<const TTruthTableRows> fTable;
   TRowFilter fFilter = TRowFilter::ALL;
   std::shared_ptr<const TRowValues> fValues;
+  std::vector<std::string> fNames;
 };
 
 // Reads the values of rows of a table, from its row values when read, otherwise a word of 64 rows
@@ -110,7 +117,9 @@ class TTruthTableModel : public QAbstractTableModel {
   Q_OBJECT
 
  public:
-  explicit TTruthTableModel(std::shared_ptr<const TTruthTableRows> table, QObject* parent = nullptr);
+  // spellings, when given, are the columns' names as the user wrote them.
+  explicit TTruthTableModel(std::shared_ptr<const TTruthTableRows> table,
+                            std::vector<std::string> spellings = {}, QObject* parent = nullptr);
 
   int rowCount(const QModelIndex& parent = QModelIndex()) const override;
   int columnCount(const QModelIndex& parent = QModelIndex()) const override;

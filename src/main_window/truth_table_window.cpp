@@ -70,7 +70,8 @@ constexpr TRowFilter kFilters[] = {TRowFilter::ALL, TRowFilter::TRUE_ROWS, TRowF
 }  // namespace
 
 TTruthTableWindow::TTruthTableWindow(QWidget* parent, const QString& expression,
-                                     std::shared_ptr<const TTruthTableRows> table)
+                                     std::shared_ptr<const TTruthTableRows> table,
+                                     std::vector<std::string> spellings)
     : QWidget(parent, Qt::Window), fTable(std::move(table)) {
   setObjectName(QStringLiteral("TruthTable"));
   setAttribute(Qt::WA_DeleteOnClose);
@@ -87,7 +88,7 @@ TTruthTableWindow::TTruthTableWindow(QWidget* parent, const QString& expression,
   fExpressionLabel->setToolTip(fExpression);
   setToolTip(fExpression);
 
-  fModel = new TTruthTableModel(fTable, this);
+  fModel = new TTruthTableModel(fTable, std::move(spellings), this);
 
   fFilter = new QComboBox(this);
   fFilter->setObjectName(QStringLiteral("Filter"));
@@ -204,7 +205,7 @@ void TTruthTableWindow::FilterChosen(int index) {
 
 void TTruthTableWindow::ApplyFilter() {
   const int index = std::max(fFilter->currentIndex(), 0);
-  fModel->SetShownRows(TShownRows(fTable, kFilters[index], fRowValues));
+  fModel->SetShownRows(TShownRows(fTable, kFilters[index], fRowValues, fModel->ShownRows().Names()));
   ShowRowCount();
 }
 
@@ -266,8 +267,12 @@ void TTruthTableWindow::ExportCsv(const QString& fileName, bool shownOnly) {
           return;
         }
         QString reason;
-        const TTextSink sink = [&file, &reason](std::string_view text) {
-          return WriteAll(file, text, reason);
+        // The header comes first and alone: its names as the user wrote them.
+        bool header = true;
+        const TTextSink sink = [&](std::string_view text) {
+          if (!header) return WriteAll(file, text, reason);
+          header = false;
+          return WriteAll(file, shown.Respelled(text), reason);
         };
         outcome->Status =
             shownOnly ? WriteShownCsv(shown, sink, control) : table->Write(TTableFormat::CSV, sink, control);

@@ -4,6 +4,8 @@
 #include <QString>
 #include <QWidget>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "analysis.h"
 
@@ -24,8 +26,10 @@ class TTruthTableWindow : public QWidget {
   Q_OBJECT
 
  public:
-  // The window belongs to parent (and closes with it); expression, as typed, names it.
-  TTruthTableWindow(QWidget* parent, const QString& expression, std::shared_ptr<const TTruthTableRows> table);
+  // The window belongs to parent (and closes with it); expression, as typed, names it. spellings
+  // are the names of table's columns as the user wrote them (DisplayNames), for its headers.
+  TTruthTableWindow(QWidget* parent, const QString& expression, std::shared_ptr<const TTruthTableRows> table,
+                    std::vector<std::string> spellings = {});
   ~TTruthTableWindow() override;
 
   TTruthTableModel* Model() const { return fModel; }

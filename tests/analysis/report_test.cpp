@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "report.h"
+#include "support.h"
 
 namespace {
 
@@ -94,6 +95,58 @@ TEST(Report, MinimalFormsAndTables) {
   EXPECT_EQ(TableLimitText(25), "Too many variables for a truth table: 25 (at most 24)");
   EXPECT_EQ(TableWord(true), "TRUE");
   EXPECT_EQ(TableWord(false), "FALSE");
+}
+
+TEST(Report, DisplayNames) {
+  struct TCase {
+    const char* Text;
+    std::vector<std::string> Expected;
+  };
+  const std::vector<TCase> cases = {
+      {"temperatureHigh & ¬pressureLow", {"temperatureHigh", "pressureLow"}},
+      // The first spelling wins; later ones in other cases are the same variable.
+      {"aB ^ AB & ab", {"aB"}},
+      {"x & (Y ^ X) & y", {"x", "Y"}},
+      // TRUE and FALSE in any case are constants; a longer word that starts with them is a name.
+      {"true & False ^ tRuE & truex & falsehood", {"truex", "falsehood"}},
+      {"¬(¬alpha)&(beta^gamma)", {"alpha", "beta", "gamma"}},
+      {"TRUE ^ FALSE", {}},
+  };
+  for (const TCase& test : cases) {
+    SCOPED_TRACE(test.Text);
+    const TCompiledExpression compiled = CompileChecked(test.Text);
+    EXPECT_EQ(DisplayNames(Bytes(test.Text), compiled), test.Expected);
+  }
+  // A text other than the one compiled (its names in another order) gives the compiled names.
+  const TCompiledExpression compiled = CompileChecked("a & b");
+  EXPECT_EQ(DisplayNames("b & a", compiled), compiled.Variables());
+  EXPECT_EQ(DisplayNames("a", compiled), compiled.Variables());
+}
+
+TEST(Report, Respelled) {
+  const std::vector<std::string> names = {"A", "TEMPERATUREHIGH", "AB"};
+  const std::vector<std::string> spellings = {"a", "temperatureHigh", "aB"};
+  struct TCase {
+    const char* Text;
+    const char* Expected;
+  };
+  const std::vector<TCase> cases = {
+      {"A=TRUE TEMPERATUREHIGH=FALSE", "a=TRUE temperatureHigh=FALSE"},
+      {"(A & \xAC"
+       "AB) ^ (\xAC"
+       "TEMPERATUREHIGH)",
+       "(a & \xAC"
+       "aB) ^ (\xAC"
+       "temperatureHigh)"},
+      // Only whole runs of letters are names: no A inside AB, ABC or TRUE.
+      {"ABC,AB,A,Result\n", "ABC,aB,a,Result\n"},
+      {"TRUE FALSE", "TRUE FALSE"},
+      {"", ""},
+  };
+  for (const TCase& test : cases) {
+    SCOPED_TRACE(test.Text);
+    EXPECT_EQ(Respelled(test.Text, names, spellings), test.Expected);
+  }
 }
 
 }  // namespace

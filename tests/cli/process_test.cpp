@@ -274,7 +274,7 @@ std::string Disjunction(int n) {
   return expression;
 }
 
-// "B=FALSE C=FALSE ... Y=TRUE": count variables from first, all FALSE but the last, which is lastTrue.
+// "b=FALSE c=FALSE ... y=TRUE": count variables from first, all FALSE but the last, which is lastTrue.
 std::string Assignment(const std::string& first, int count, bool lastTrue) {
   std::string text;
   for (int i = 0; i < count; ++i) {
@@ -285,7 +285,7 @@ std::string Assignment(const std::string& first, int count, bool lastTrue) {
 }
 
 TEST(CliProcess, TruthTableAndClassify) {
-  const std::string table = Lines({"A      B      | Result", "FALSE  FALSE  | FALSE", "FALSE  TRUE   | FALSE",
+  const std::string table = Lines({"a      b      | Result", "FALSE  FALSE  | FALSE", "FALSE  TRUE   | FALSE",
                                    "TRUE   FALSE  | TRUE", "TRUE   TRUE   | FALSE"});
   const TCase cases[] = {
       {"a table: counting order, FALSE first, the first variable slowest",
@@ -298,7 +298,7 @@ TEST(CliProcess, TruthTableAndClassify) {
        {"--table", "--classify", "a & ¬b"},
        "",
        Lines({Echo("a & ¬b")}) + table +
-           Lines({"Satisfiable: True in 1 of 4 rows; True when A=TRUE B=FALSE; False when A=FALSE B=FALSE"}),
+           Lines({"Satisfiable: True in 1 of 4 rows; True when a=TRUE b=FALSE; False when a=FALSE b=FALSE"}),
        "",
        3},
       {"no variables: one row; quiet drops the echo",
@@ -310,7 +310,7 @@ TEST(CliProcess, TruthTableAndClassify) {
       {"a --set variable is held, and a long name widens its column",
        {"-t", "-s", "b=true", "a ^ b & longname"},
        "",
-       Lines({Echo("a ^ b & longname"), "A      LONGNAME  | Result", "FALSE  FALSE     | FALSE",
+       Lines({Echo("a ^ b & longname"), "a      longname  | Result", "FALSE  FALSE     | FALSE",
               "FALSE  TRUE      | TRUE", "TRUE   FALSE     | TRUE", "TRUE   TRUE      | TRUE"}),
        "",
        0},
@@ -335,7 +335,7 @@ TEST(CliProcess, TruthTableAndClassify) {
       {"satisfiable",
        {"--classify", "-q", "a & b"},
        "",
-       Lines({"Satisfiable: True in 1 of 4 rows; True when A=TRUE B=TRUE; False when A=FALSE B=FALSE"}),
+       Lines({"Satisfiable: True in 1 of 4 rows; True when a=TRUE b=TRUE; False when a=FALSE b=FALSE"}),
        "",
        3},
       {"a constant: no variable to name",
@@ -353,8 +353,8 @@ TEST(CliProcess, TruthTableAndClassify) {
       {"25 with one held by --set leave 24 rows to count; the held one is not named",
        {"--classify", "-q", "-s", "a=false", Disjunction(25)},
        "",
-       Lines({"Satisfiable: True in 16777215 of 16777216 rows; True when " + Assignment("B", 24, true) +
-              "; False when " + Assignment("B", 24, false)}),
+       Lines({"Satisfiable: True in 16777215 of 16777216 rows; True when " + Assignment("b", 24, true) +
+              "; False when " + Assignment("b", 24, false)}),
        "",
        3},
   };
@@ -368,7 +368,7 @@ TEST(CliProcess, TruthTableRowsMatchTheirCells) {
   std::istringstream lines(run.Out);
   std::string line;
   std::getline(lines, line);
-  EXPECT_EQ(line, "A      B      C      D      E      F      G      | Result");
+  EXPECT_EQ(line, "a      b      c      d      e      f      g      | Result");
   int number = 0;
   while (std::getline(lines, line)) {
     std::istringstream cells(line);

@@ -23,6 +23,7 @@
 #include "command_log.h"
 #include "dialog_catcher.h"
 #include "form1.h"
+#include "truth_table_model.h"
 #include "truth_table_window.h"
 
 namespace {
@@ -71,7 +72,8 @@ std::optional<bool> ValueUnder(const QString& expression, const QString& assignm
     const QStringList parts = item.split(QLatin1Char('='));
     if (parts.size() != 2 || (parts[1] != QLatin1String("TRUE") && parts[1] != QLatin1String("FALSE")))
       return {};
-    values[parts[0].toStdString()] = parts[1] == QLatin1String("TRUE");
+    // The evaluator asks for names in capitals; the witnesses spell them as the expression did.
+    values[parts[0].toUpper().toStdString()] = parts[1] == QLatin1String("TRUE");
   }
   bool complete = true;
   TBooleanEvaluator evaluator;
@@ -123,6 +125,7 @@ class tst_AnalysisCommands : public QObject {
   void cancelStopsAnAnalysis();
   void progressShowsSoonForASearch();
   void longResultIsShownCutAndCopiedWhole();
+  void namesAsFirstWritten();
 
  private:
   QLineEdit* Field() const { return fForm->findChild<QLineEdit*>(QStringLiteral("ed_Bstring")); }
@@ -328,13 +331,13 @@ void tst_AnalysisCommands::simplify_data() {
     return QStringList({QStringLiteral("Minimal sum of products: ") + QString::fromUtf8(sum),
                         QStringLiteral("Minimal product of sums: ") + QString::fromUtf8(product)});
   };
-  QTest::newRow("a variable cancels") << QStringLiteral(u"a & b ^ a & \u00ACb") << forms("A", "A");
+  QTest::newRow("a variable cancels") << QStringLiteral(u"a & b ^ a & \u00ACb") << forms("a", "a");
   QTest::newRow("contradiction") << QStringLiteral(u"a & \u00ACa") << forms("FALSE", "FALSE");
   QTest::newRow("tautology") << QStringLiteral(u"a ^ \u00ACa") << forms("TRUE", "TRUE");
   QTest::newRow("no variables") << "true & false" << forms("FALSE", "FALSE");
   QTest::newRow("NOT of an OR") << QStringLiteral(u"\u00AC(a ^ b)")
-                                << forms("\u00ACA & \u00ACB", "\u00ACA & \u00ACB");
-  QTest::newRow("distributed") << "(a ^ b) & (a ^ c)" << forms("A ^ B & C", "(A ^ B) & (A ^ C)");
+                                << forms("\u00ACa & \u00ACb", "\u00ACa & \u00ACb");
+  QTest::newRow("distributed") << "(a ^ b) & (a ^ c)" << forms("a ^ b & c", "(a ^ b) & (a ^ c)");
 
   // Above 16 variables a form is not proven minimal, and says why; above 24 there is none.
   const auto joined = [](char last, const char* separator) {
@@ -342,7 +345,7 @@ void tst_AnalysisCommands::simplify_data() {
     for (char name = 'a'; name <= last; ++name) names << QString(QLatin1Char(name));
     return names.join(QLatin1String(separator));
   };
-  const QString all17 = joined('q', " & ").toUpper();
+  const QString all17 = joined('q', " & ");
   QTest::newRow("17 variables") << joined('q', " & ")
                                 << QStringList(
                                        {QStringLiteral("Sum of products, not proven minimal: ") + all17,
@@ -439,7 +442,7 @@ void tst_AnalysisCommands::compare() {
   const QRegularExpressionMatch line =
       QRegularExpression(
           QStringLiteral("^Not equivalent: the expression is (True|False) and the other is (True|False)"
-                         "(?: when ([A-Z= ]+))?$"))
+                         "(?: when ([A-Za-z= ]+))?$"))
           .match(lines[2]);
   QVERIFY2(line.hasMatch(), qPrintable(lines[2]));
   QVERIFY(line.captured(1) != line.captured(2));
@@ -812,6 +815,30 @@ void tst_AnalysisCommands::longResultIsShownCutAndCopiedWhole() {
   QVERIFY(menu);
   QVERIFY(menu->actions().constLast()->text() != QStringLiteral("Copy &Whole Log"));
   menu->close();
+}
+
+// The commands' lines and the table's headers spell the variables as the expression first did.
+void tst_AnalysisCommands::namesAsFirstWritten() {
+  const QString expression =
+      QStringLiteral(u"temperatureHigh & \u00ACpressureLow ^ TEMPERATUREHIGH & PressureLow");
+  Run(expression, Commands()->ClassifyAction());
+  QStringList lines = LogLines();
+  QCOMPARE(lines.size(), 2);
+  QVERIFY2(lines[1].contains(QStringLiteral("True when temperatureHigh=TRUE pressureLow=")),
+           qPrintable(lines[1]));
+  QVERIFY2(lines[1].contains(QStringLiteral("False when temperatureHigh=FALSE pressureLow=")),
+           qPrintable(lines[1]));
+
+  Run(expression, Commands()->SimplifyAction());
+  QCOMPARE(LogLines().mid(1), QStringList({QStringLiteral("Minimal sum of products: temperatureHigh"),
+                                           QStringLiteral("Minimal product of sums: temperatureHigh")}));
+
+  Field()->setText(expression);
+  Commands()->TruthTableAction()->trigger();
+  const auto* table = fForm->findChild<TTruthTableWindow*>();
+  QVERIFY(table);
+  QCOMPARE(table->Model()->headerData(0, Qt::Horizontal).toString(), QStringLiteral("temperatureHigh"));
+  QCOMPARE(table->Model()->headerData(1, Qt::Horizontal).toString(), QStringLiteral("pressureLow"));
 }
 
 QTEST_MAIN(tst_AnalysisCommands)

@@ -214,7 +214,7 @@ void tst_TruthTable::rowsAndFilters() {
   for (int column = 0; column < model.columnCount(); ++column) {
     headers << model.headerData(column, Qt::Horizontal).toString();
   }
-  QCOMPARE(headers, QStringList({"C", "B", "A", "Result"}));
+  QCOMPARE(headers, QStringList({"c", "b", "a", "Result"}));
 
   auto* filters = window->findChild<QComboBox*>(QStringLiteral("Filter"));
   filters->setCurrentIndex(filter);
@@ -296,7 +296,7 @@ void tst_TruthTable::exportsCsv() {
   QVERIFY(file.open(QIODevice::ReadOnly));
   QString text = QString::fromLatin1(file.readAll());
   text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-  QStringList expected = {QStringLiteral("C,B,A,Result")};
+  QStringList expected = {QStringLiteral("c,b,a,Result")};
   for (const QString& row : kThreeVariableRows)
     expected << row.toUpper().replace(QLatin1Char(' '), QLatin1Char(','));
   QCOMPARE(text, expected.join(QLatin1Char('\n')) + QLatin1Char('\n'));
@@ -368,13 +368,13 @@ void tst_TruthTable::copiesSelectedCellsAsTabSeparatedText() {
   QGuiApplication::clipboard()->clear();
   QTest::keyClick(view, Qt::Key_C, Qt::ControlModifier);
   QTRY_COMPARE(QGuiApplication::clipboard()->text(),
-               QStringLiteral("B\tA\tResult\nFALSE\tFALSE\tTRUE\nTRUE\tFALSE\tTRUE\n"));
+               QStringLiteral("b\ta\tResult\nFALSE\tFALSE\tTRUE\nTRUE\tFALSE\tTRUE\n"));
 
   // Select All takes the whole of what is shown.
   QTest::keyClick(view, Qt::Key_A, Qt::ControlModifier);
   QTest::keyClick(view, Qt::Key_C, Qt::ControlModifier);
   QTRY_COMPARE(QGuiApplication::clipboard()->text(),
-               QStringLiteral("C\tB\tA\tResult\nTRUE\tFALSE\tFALSE\tTRUE\nTRUE\tTRUE\tFALSE\tTRUE\n"
+               QStringLiteral("c\tb\ta\tResult\nTRUE\tFALSE\tFALSE\tTRUE\nTRUE\tTRUE\tFALSE\tTRUE\n"
                               "TRUE\tTRUE\tTRUE\tTRUE\n"));
 }
 

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "analysis.h"
 
@@ -31,3 +32,14 @@ std::string MinimalFormText(const TMinimalForm& form, bool productOfSums);
 // "Too many variables for a truth table: 25 (at most 24)": why a table over columns free
 // variables cannot be read.
 std::string TableLimitText(std::size_t columns);
+
+// The names of expression's variables, in Variables() order, as first spelled in text, the text it
+// was compiled from (its letters are ASCII in Windows-1252 and UTF-8 alike): "temperatureHigh" where
+// Variables() has "TEMPERATUREHIGH". Variables() itself when text does not give them in that order.
+std::vector<std::string> DisplayNames(std::string_view text, const TCompiledExpression& expression);
+
+// text with each run of letters that is one of names replaced by the spelling of the same index:
+// a result's line, form or variable name in the spellings of DisplayNames. An upper-cased name and
+// its spelling have the same length.
+std::string Respelled(std::string_view text, const std::vector<std::string>& names,
+                      const std::vector<std::string>& spellings);
