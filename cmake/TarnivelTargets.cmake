@@ -2,9 +2,12 @@
 
 # Usage: tarnivel_target_defaults(target)
 # C++20 and the project's warning set: -Wall -Wextra -Wshadow -Wconversion -Wpedantic, and errors
-# too when TARNIVEL_WERROR is on (the dev preset).
+# too when TARNIVEL_WERROR is on (the dev preset); linked with lld when TARNIVEL_LINK_WITH_LLD is.
 function(tarnivel_target_defaults target)
   target_compile_features(${target} PRIVATE cxx_std_20)
+  if(TARNIVEL_LINK_WITH_LLD)
+    target_link_options(${target} PRIVATE -fuse-ld=lld)
+  endif()
   set_target_properties(${target} PROPERTIES CXX_EXTENSIONS OFF)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wshadow -Wconversion -Wpedantic
                                            $<$<BOOL:${TARNIVEL_WERROR}>:-Werror>)
