@@ -56,6 +56,10 @@ class TAnalysisCommands : public QObject {
   void Classify();
   // Copies the log with its lines whole, those shown cut short too.
   void CopyWholeLog();
+  // Starts tarnivel-workbench from the running program's folder on the field's text; says so when
+  // it cannot be started.
+  void OpenInWorkbench();
+  QAction* OpenInWorkbenchAction() const { return fOpenInWorkbench; }
 
  signals:
   // An analysis has written its outcome, or its cancellation, to the log.
@@ -98,6 +102,7 @@ class TAnalysisCommands : public QObject {
   QAction* fCompare = nullptr;
   QAction* fClassify = nullptr;
   QAction* fCopyWholeLog = nullptr;
+  QAction* fOpenInWorkbench = nullptr;
   TBackgroundJob* fJob = nullptr;
   QString fCompareText;  // the last expression compared with, offered again
 };

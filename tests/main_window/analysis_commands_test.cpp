@@ -5,6 +5,7 @@
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMenu>
@@ -13,6 +14,7 @@
 #include <QRegularExpression>
 #include <QSet>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 #include <map>
 #include <memory>
@@ -126,6 +128,8 @@ class tst_AnalysisCommands : public QObject {
   void progressShowsSoonForASearch();
   void longResultIsShownCutAndCopiedWhole();
   void namesAsFirstWritten();
+  void openInWorkbench_data();
+  void openInWorkbench();
 
  private:
   QLineEdit* Field() const { return fForm->findChild<QLineEdit*>(QStringLiteral("ed_Bstring")); }
@@ -172,7 +176,8 @@ void tst_AnalysisCommands::contextMenuEndsWithTheCommands_data() {
   QTest::newRow("menu key") << int(QContextMenuEvent::Keyboard);
 }
 
-// Qt's own entries, a separator, then the four commands with their shortcuts shown.
+// Qt's own entries, a separator, Insert ¬, a separator, the four commands with their shortcuts shown,
+// then a separator and Open in Workbench.
 void tst_AnalysisCommands::contextMenuEndsWithTheCommands() {
   QFETCH(int, reason);
   QContextMenuEvent event(static_cast<QContextMenuEvent::Reason>(reason), QPoint(20, 10),
@@ -186,15 +191,18 @@ void tst_AnalysisCommands::contextMenuEndsWithTheCommands() {
   const std::unique_ptr<QMenu> standard(plain.createStandardContextMenu());
   QStringList standardTexts;
   for (QAction* action : standard->actions()) standardTexts << action->text();
-  QCOMPARE(actions.size(), standardTexts.size() + 7);
+  QCOMPARE(actions.size(), standardTexts.size() + 9);
   QStringList texts;
   for (QAction* action : actions) texts << action->text();
   QCOMPARE(texts.mid(0, standardTexts.size()), standardTexts);
   QVERIFY(actions[standardTexts.size()]->isSeparator());
   QVERIFY(actions[standardTexts.size() + 2]->isSeparator());
+  QVERIFY(actions[standardTexts.size() + 7]->isSeparator());
+  texts.remove(standardTexts.size() + 7);
   texts.remove(standardTexts.size() + 2);
   QCOMPARE(texts.mid(standardTexts.size() + 1),
-           QStringList({"&Insert \u00AC", "Truth Ta&ble...", "&Simplify", "Compar&e With...", "C&lassify"}));
+           QStringList({"&Insert \u00AC", "Truth Ta&ble...", "&Simplify", "Compar&e With...", "C&lassify",
+                        "Open in Wor&kbench"}));
   // Each access letter is one of its own in the whole menu.
   QSet<QChar> letters;
   for (const QString& text : texts) {
@@ -204,7 +212,7 @@ void tst_AnalysisCommands::contextMenuEndsWithTheCommands() {
     QVERIFY2(!letters.contains(letter), qPrintable(text));
     letters.insert(letter);
   }
-  for (QAction* action : actions.mid(standardTexts.size() + 1)) {
+  for (QAction* action : actions.mid(standardTexts.size() + 1, 6)) {
     if (action->isSeparator()) continue;
     QVERIFY(!action->shortcut().isEmpty());
     QVERIFY(action->isEnabled());
@@ -839,6 +847,42 @@ void tst_AnalysisCommands::namesAsFirstWritten() {
   QVERIFY(table);
   QCOMPARE(table->Model()->headerData(0, Qt::Horizontal).toString(), QStringLiteral("temperatureHigh"));
   QCOMPARE(table->Model()->headerData(1, Qt::Horizontal).toString(), QStringLiteral("pressureLow"));
+}
+
+void tst_AnalysisCommands::openInWorkbench_data() {
+  QTest::addColumn<QString>("expression");
+  QTest::newRow("short") << QStringLiteral("a & \u00ACb");
+  QTest::newRow("empty") << QString();
+  QTest::newRow("starting with a dash") << QStringLiteral("-a");
+  // Longer than a command line takes in one argument: handed over in a file that the workbench removes.
+  QTest::newRow("long") << QStringLiteral("a & \u00ACb ^ ").repeated(10000) + QStringLiteral("c");
+}
+
+// Open in Workbench starts the program beside this one, with the field's text and no shell between.
+void tst_AnalysisCommands::openInWorkbench() {
+  QFETCH(QString, expression);
+  const QTemporaryDir dir;
+  const QString out = dir.filePath(QStringLiteral("arguments"));
+  qputenv("TARNIVEL_FAKE_WORKBENCH_OUT", out.toLocal8Bit());
+  Field()->setText(expression);
+  Commands()->OpenInWorkbenchAction()->trigger();
+  QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(out), 10000);
+  QFile file(out);
+  QVERIFY(file.open(QIODevice::ReadOnly));
+  const QByteArray written = file.readAll();
+  const QByteArray utf8 = expression.toUtf8();
+  if (expression.isEmpty()) {
+    QCOMPARE(written, QByteArray());
+  } else if (expression.size() < 1000) {
+    QCOMPARE(written, QByteArray("--") + '\0' + utf8 + '\0');
+  } else {
+    const QList<QByteArray> parts = written.split('\0');
+    QCOMPARE(parts.size(), 4);
+    QCOMPARE(parts[0], QByteArray("--file"));
+    QCOMPARE(parts[2], QByteArray("--remove-file"));
+    QCOMPARE(parts[3], QByteArray("FILE:") + utf8);
+    QVERIFY(!QFile::exists(QString::fromLocal8Bit(parts[1])));
+  }
 }
 
 QTEST_MAIN(tst_AnalysisCommands)
