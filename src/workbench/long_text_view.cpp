@@ -12,6 +12,17 @@
 
 #include "truth_table_model.h"
 
+namespace {
+
+// Asks for a few lines only: a pane that scrolls in its tab gives it the room it has, not more.
+class TShortTextEdit : public QPlainTextEdit {
+ public:
+  using QPlainTextEdit::QPlainTextEdit;
+  QSize sizeHint() const override { return {QPlainTextEdit::sizeHint().width(), minimumHeight()}; }
+};
+
+}  // namespace
+
 QString WriteTextFile(const QString& fileName, const QString& text) {
   QSaveFile file(fileName);
   if (!file.open(QIODevice::WriteOnly)) return file.errorString();
@@ -21,11 +32,13 @@ QString WriteTextFile(const QString& fileName, const QString& text) {
 }
 
 TLongTextView::TLongTextView(const QString& name, QWidget* parent) : QWidget(parent) {
-  fShown = new QPlainTextEdit(this);
+  fShown = new TShortTextEdit(this);
   fShown->setReadOnly(true);
   fShown->setObjectName(QStringLiteral("Text"));
   fShown->setAccessibleName(name);
   fShown->setTabChangesFocus(true);
+  // A few lines at least; more when the pane has room.
+  fShown->setMinimumHeight(fShown->fontMetrics().lineSpacing() * 3 + 2 * fShown->frameWidth() + 8);
   fShown->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
   fNote = new QLabel(this);
   fNote->setObjectName(QStringLiteral("Note"));
@@ -39,6 +52,7 @@ TLongTextView::TLongTextView(const QString& name, QWidget* parent) : QWidget(par
   fSave->setAccessibleName(name + QStringLiteral(": save to a file"));
   auto* buttons = new QHBoxLayout;
   buttons->addWidget(fNote, 1);
+  buttons->addStretch();
   buttons->addWidget(fCopy);
   buttons->addWidget(fSave);
   auto* layout = new QVBoxLayout(this);

@@ -170,6 +170,11 @@ void TTruthTablePane::ShowRow(std::uint64_t row) {
   fView->SetCurrentCell(static_cast<int>(row), static_cast<int>(fTable->Columns().size()));
 }
 
+void TTruthTablePane::MarkRow(std::uint64_t row) {
+  if (!fModel || row >= fTable->RowCount() || fModel->ShownRows().Filter() != TRowFilter::ALL) return;
+  fView->SetCurrentCell(static_cast<int>(row), static_cast<int>(fTable->Columns().size()));
+}
+
 void TTruthTablePane::Copy() {
   if (!fModel || Busy()) return;
   const QRect cells = fView->Selection();

@@ -42,6 +42,8 @@ class TTruthTablePane : public QWidget {
   void SetDigits(bool digits);
   // Shows every row and makes row current, in sight.
   void ShowRow(std::uint64_t row);
+  // Makes row current while every row is shown; does nothing under a filter.
+  void MarkRow(std::uint64_t row);
   // Which rows are shown: 0 all, 1 the True rows, 2 the False rows.
   void SetFilter(int index);
   bool Busy() const;

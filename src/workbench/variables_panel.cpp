@@ -102,6 +102,15 @@ void TVariablesPanel::SetAll(bool value) {
   if (!fOutcome || !fOutcome->Compiled) return;
   for (const std::string& name : fOutcome->Compiled->Variables()) fValues[name] = value;
   SetExpression(fOutcome);
+  EmitSwitched();
+}
+
+void TVariablesPanel::EmitSwitched() {
+  const std::vector<bool> values = Values();
+  if (!fOutcome || !fOutcome->Compiled || values.size() > 24) return;
+  std::uint64_t row = 0;
+  for (const bool value : values) row = (row << 1) | (value ? 1 : 0);
+  emit Switched(row);
 }
 
 void TVariablesPanel::ItemChanged(QListWidgetItem* item) {
@@ -114,6 +123,7 @@ void TVariablesPanel::ItemChanged(QListWidgetItem* item) {
     item->setText(ItemText(fOutcome->Names[index], value));
   }
   Recompute();
+  EmitSwitched();
 }
 
 void TVariablesPanel::Recompute() {

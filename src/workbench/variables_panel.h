@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QWidget>
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <optional>
@@ -43,10 +44,14 @@ class TVariablesPanel : public QWidget {
 
  signals:
   void ValueChanged();
+  // The user switched a variable (or all): the values are those of row of the expression's truth
+  // table, when it has one (at most 24 variables).
+  void Switched(std::uint64_t row);
 
  private:
   void ItemChanged(QListWidgetItem* item);
   void Recompute();
+  void EmitSwitched();
 
   std::shared_ptr<const TCheckOutcome> fOutcome;
   std::map<std::string, bool> fValues;  // by upper-case name, kept across expressions

@@ -17,6 +17,7 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QScreen>
+#include <QScrollArea>
 #include <QSettings>
 #include <QStatusBar>
 #include <QTabWidget>
@@ -156,10 +157,12 @@ TWorkbenchWindow::TWorkbenchWindow(QWidget* parent) : QMainWindow(parent) {
   });
   connect(fComparePane, &TComparePane::CompareRequested, this, &TWorkbenchWindow::Compare);
   connect(fComparePane, &TComparePane::ShowRowRequested, this, [this](std::uint64_t row) {
-    fTabs->setCurrentWidget(fTablePane);
+    ShowPane(fTablePane);
     fTablePane->ShowRow(row);
     fTablePane->View()->setFocus();
   });
+  // The row of the values switched is marked in the table.
+  connect(fVariables, &TVariablesPanel::Switched, fTablePane, &TTruthTablePane::MarkRow);
   connect(fHistoryList, &QListWidget::currentRowChanged, this, &TWorkbenchWindow::ShowHistoryEntry);
   connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
     if (now == fEditor || now == fComparePane->Other()) fLastField = static_cast<TExpressionEdit*>(now);
@@ -172,7 +175,18 @@ TWorkbenchWindow::TWorkbenchWindow(QWidget* parent) : QMainWindow(parent) {
     resize(OpeningSize(available.size()));
     move(available.center() - rect().center());
   }
-  restoreState(settings.value(QStringLiteral("workbench/state")).toByteArray());
+  if (!restoreState(settings.value(QStringLiteral("workbench/state")).toByteArray())) {
+    if (width() < 1000) {
+      // A narrow window (a small screen, or a large scale): the history and the variables share one
+      // side, in tabs, and leave the results the room.
+      tabifyDockWidget(variablesDock, historyDock);
+      variablesDock->raise();
+      resizeDocks({variablesDock}, {width() / 4}, Qt::Horizontal);
+    } else {
+      // The side panels take a fifth of the width each, the results the rest.
+      resizeDocks({historyDock, variablesDock}, {width() / 5, width() / 5}, Qt::Horizontal);
+    }
+  }
   SetDigits(settings.value(QStringLiteral("workbench/digits"), false).toBool());
   Checked(fCheck->CheckNow());
   fEditor->setFocus();
@@ -180,10 +194,30 @@ TWorkbenchWindow::TWorkbenchWindow(QWidget* parent) : QMainWindow(parent) {
 
 TWorkbenchWindow::~TWorkbenchWindow() { delete fJob; }
 
+// Each pane scrolls inside its tab once the window is smaller than the pane would like, so that no
+// pane holds the window larger than its screen.
 int TWorkbenchWindow::AddPane(QWidget* pane, const QString& title) {
   QString name = title;
   pane->setAccessibleName(name.remove(QLatin1Char('&')));
-  return fTabs->addTab(pane, title);
+  auto* area = new QScrollArea(fTabs);
+  area->setObjectName(pane->objectName() + QStringLiteral("Area"));
+  area->setFrameShape(QFrame::NoFrame);
+  area->setWidgetResizable(true);
+  area->setWidget(pane);
+  area->setFocusPolicy(Qt::NoFocus);
+  return fTabs->addTab(area, title);
+}
+
+void TWorkbenchWindow::ShowPane(QWidget* pane) {
+  for (int index = 0; index < fTabs->count(); ++index) {
+    if (auto* area = qobject_cast<QScrollArea*>(fTabs->widget(index)); area && area->widget() == pane)
+      fTabs->setCurrentIndex(index);
+  }
+}
+
+QWidget* TWorkbenchWindow::CurrentPane() const {
+  auto* area = qobject_cast<QScrollArea*>(fTabs->currentWidget());
+  return area ? area->widget() : nullptr;
 }
 
 void TWorkbenchWindow::BuildActions() {
@@ -249,7 +283,7 @@ void TWorkbenchWindow::BuildActions() {
       [this] { TruthTable(); });
   add("MinimalForms", QStringLiteral("&Minimal Forms"), QKeySequence(QStringLiteral("Ctrl+M")),
       [this] { MinimalForms(); });
-  add("CompareWith", QStringLiteral("&Compare With..."), QKeySequence(QStringLiteral("Ctrl+E")),
+  add("CompareWith", QStringLiteral("&Compare With..."), QKeySequence(QStringLiteral("Ctrl+Shift+E")),
       [this] { CompareWith(); });
   add("Classify", QStringLiteral("C&lassify"), QKeySequence(QStringLiteral("Ctrl+L")),
       [this] { Classify(); });
@@ -471,7 +505,7 @@ void TWorkbenchWindow::TruthTable() {
   if (!outcome) return;
   Record(outcome->Text);
   fTablePane->SetTable(std::make_shared<const TTruthTableRows>(*outcome->Compiled), outcome->Names);
-  fTabs->setCurrentWidget(fTablePane);
+  ShowPane(fTablePane);
 }
 
 void TWorkbenchWindow::MinimalForms() {
@@ -479,7 +513,7 @@ void TWorkbenchWindow::MinimalForms() {
   const std::shared_ptr<const TCheckOutcome> outcome = Checked();
   if (!outcome) return;
   Record(outcome->Text);
-  fTabs->setCurrentWidget(fFormsPane);
+  ShowPane(fFormsPane);
   auto forms = std::make_shared<TFormsOutcome>();
   auto minterms = std::make_shared<std::string>();
   auto maxterms = std::make_shared<std::string>();
@@ -510,7 +544,7 @@ void TWorkbenchWindow::MinimalForms() {
 }
 
 void TWorkbenchWindow::CompareWith() {
-  fTabs->setCurrentWidget(fComparePane);
+  ShowPane(fComparePane);
   TExpressionEdit* other = fComparePane->Other();
   if (other->text().isEmpty()) other->setText(fEditor->text());
   other->setFocus();
@@ -521,7 +555,7 @@ void TWorkbenchWindow::Compare() {
   if (Busy()) return;
   const std::shared_ptr<const TCheckOutcome> left = Checked();
   if (!left) return;
-  fTabs->setCurrentWidget(fComparePane);
+  ShowPane(fComparePane);
   const std::shared_ptr<const TCheckOutcome> right = fComparePane->Check()->CheckNow();
   if (!right->Compiled) {
     fComparePane->Other()->SelectFailure(right->ErrorPos);
@@ -559,7 +593,7 @@ void TWorkbenchWindow::Classify() {
   const std::shared_ptr<const TCheckOutcome> outcome = Checked();
   if (!outcome) return;
   Record(outcome->Text);
-  fTabs->setCurrentWidget(fClassifyPane);
+  ShowPane(fClassifyPane);
   auto found = std::make_shared<TClassification>();
   Run(
       QStringLiteral("Classifying..."),

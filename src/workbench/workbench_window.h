@@ -48,8 +48,13 @@ class TWorkbenchWindow : public QMainWindow {
   explicit TWorkbenchWindow(QWidget* parent = nullptr);
   ~TWorkbenchWindow() override;
 
-  // Adds a pane of results as a tab after the others; returns its index.
+  // Adds a pane of results as a tab after the others (title with its access key: "&5 Steps"); returns
+  // its index.
   int AddPane(QWidget* pane, const QString& title);
+  // Brings the tab of pane to the front.
+  void ShowPane(QWidget* pane);
+  // The pane whose tab is in front.
+  QWidget* CurrentPane() const;
 
   void SetExpression(const QString& text);
   TExpressionEdit* Editor() const { return fEditor; }

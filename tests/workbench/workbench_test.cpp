@@ -61,6 +61,7 @@ class tst_Workbench : public QObject {
   void quitAsksAboutUnsavedHistory();
   void progressShowsAndCancelStops();
   void menusHaveAccessKeys();
+  void shortcutsWorkInTheFields();
 
  private:
   TWorkbenchWindow* Window() const { return fWindow.get(); }
@@ -224,8 +225,10 @@ void tst_Workbench::variablesSwitchTheValue() {
   list->item(0)->setCheckState(Qt::Checked);
   QCOMPARE(list->item(0)->text(), QStringLiteral("door = TRUE"));
   QCOMPARE(Window()->Variables()->ValueLabel()->text(), QStringLiteral("Value: True"));
+  QCOMPARE(Window()->TablePane()->View()->CurrentRow(), 4);  // door=TRUE window=FALSE Alarm=FALSE
   list->item(1)->setCheckState(Qt::Checked);
   QCOMPARE(Window()->Variables()->Value(), std::optional<bool>(false));
+  QCOMPARE(Window()->TablePane()->View()->CurrentRow(), 6);
   // Space on the selected variable switches it too.
   list->setFocus();
   list->setCurrentRow(2);
@@ -256,7 +259,7 @@ void tst_Workbench::truthTablePane() {
   QFETCH(QString, trueRows);
   Type(expression);
   Action("TruthTable")->trigger();
-  QCOMPARE(Window()->Results()->currentWidget(), Window()->TablePane());
+  QCOMPARE(Window()->CurrentPane(), Window()->TablePane());
   TTruthTableModel* model = Window()->TablePane()->Model();
   QVERIFY(model);
   QStringList names;
@@ -332,7 +335,7 @@ void tst_Workbench::minimalForms() {
   Type(expression);
   WaitForAnalysis(Action("MinimalForms"));
   TFormsPane* pane = Window()->FormsPane();
-  QCOMPARE(Window()->Results()->currentWidget(), pane);
+  QCOMPARE(Window()->CurrentPane(), pane);
   const QString sumText = pane->SumView()->Text();
   if (QTest::currentDataTag() == QLatin1String("not proven")) {
     QVERIFY2(sumText.startsWith(QStringLiteral("Sum of products, not proven minimal: ")),
@@ -392,7 +395,7 @@ void tst_Workbench::compare() {
   Type(left);
   Action("CompareWith")->trigger();
   TComparePane* pane = Window()->ComparePane();
-  QCOMPARE(Window()->Results()->currentWidget(), pane);
+  QCOMPARE(Window()->CurrentPane(), pane);
   QTRY_COMPARE(QApplication::focusWidget(), pane->Other());
   // The other expression is checked as it is typed.
   QTest::keyClicks(pane->Other(), QStringLiteral("!"));
@@ -408,7 +411,7 @@ void tst_Workbench::compare() {
   QCOMPARE(pane->ShowRowButton()->isEnabled(), row >= 0);
   if (row >= 0) {
     pane->ShowRowButton()->click();
-    QCOMPARE(Window()->Results()->currentWidget(), Window()->TablePane());
+    QCOMPARE(Window()->CurrentPane(), Window()->TablePane());
     QCOMPARE(Window()->TablePane()->View()->CurrentRow(), row);
   }
 }
@@ -430,7 +433,7 @@ void tst_Workbench::classify() {
   QFETCH(QString, outcome);
   Type(expression);
   WaitForAnalysis(Action("Classify"));
-  QCOMPARE(Window()->Results()->currentWidget(), Window()->ClassifyPane());
+  QCOMPARE(Window()->CurrentPane(), Window()->ClassifyPane());
   QCOMPARE(Window()->ClassifyPane()->Result()->Text(), outcome);
   QVERIFY(Window()->ResultsText().contains(outcome));
 }
@@ -606,6 +609,29 @@ void tst_Workbench::menusHaveAccessKeys() {
       continue;  // named by their text
     QVERIFY2(!control->accessibleName().isEmpty(),
              qPrintable(control->metaObject()->className() + QStringLiteral(" ") + control->objectName()));
+  }
+}
+
+// The window's shortcuts reach their actions with the focus in either expression field, whose own
+// editing keys (Ctrl+E and Ctrl+K among them on X11) would otherwise take them.
+void tst_Workbench::shortcutsWorkInTheFields() {
+  for (TExpressionEdit* field : {Window()->Editor(), Window()->ComparePane()->Other()}) {
+    for (const char* name :
+         {"Evaluate", "TruthTable", "MinimalForms", "CompareWith", "Classify", "InsertNot", "New"}) {
+      Window()->ShowPane(field == Window()->Editor() ? static_cast<QWidget*>(Window()->TablePane())
+                                                     : Window()->ComparePane());
+      field->setFocus();
+      QTRY_COMPARE(QApplication::focusWidget(), field);
+      QAction* action = Action(name);
+      QSignalSpy triggered(action, &QAction::triggered);
+      const QKeyCombination keys = action->shortcut()[0];
+      QTest::keyClick(field, keys.key(), keys.keyboardModifiers());
+      QVERIFY2(triggered.count() == 1, name);
+      if (Window()->Busy()) {
+        QSignalSpy finished(Window(), &TWorkbenchWindow::AnalysisFinished);
+        QVERIFY(finished.wait(30000));
+      }
+    }
   }
 }
 
