@@ -207,7 +207,7 @@ void TExpressionEdit::paintEvent(QPaintEvent* /*event*/) {
     QColor tint(220, 40, 40);  // red on light and dark backgrounds alike
     marked.format.setUnderlineStyle(QTextCharFormat::WaveUnderline);
     marked.format.setUnderlineColor(tint);
-    tint.setAlpha(48);
+    tint.setAlpha(72);
     marked.format.setBackground(tint);
     selections.append(marked);
   }

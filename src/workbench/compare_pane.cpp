@@ -27,6 +27,20 @@ QString CheckStatusText(const TCheckOutcome& outcome, const QString& what) {
   return text;
 }
 
+QColor FaultColour(const QPalette& colours) {
+  // A red that reads on the light and on the dark palettes alike.
+  return colours.color(QPalette::Base).lightness() < 128 ? QColor(255, 120, 120) : QColor(190, 20, 20);
+}
+
+void ShowAsFault(QLabel* label, bool fault) {
+  // An empty palette has the label take its parent's again, whatever the platform changes it to.
+  label->setPalette(QPalette());
+  if (!fault) return;
+  QPalette colours = label->palette();
+  colours.setColor(QPalette::WindowText, FaultColour(colours));
+  label->setPalette(colours);
+}
+
 TComparePane::TComparePane(QWidget* parent) : QWidget(parent) {
   setObjectName(QStringLiteral("ComparePane"));
   fOther = new TExpressionEdit(this);
@@ -74,6 +88,7 @@ TComparePane::TComparePane(QWidget* parent) : QWidget(parent) {
 
 void TComparePane::Checked(const std::shared_ptr<const TCheckOutcome>& outcome) {
   fStatus->setText(CheckStatusText(*outcome, QStringLiteral("The other expression")));
+  ShowAsFault(fStatus, !outcome->Compiled && !outcome->Empty());
 }
 
 void TComparePane::Clear() {

@@ -1,6 +1,8 @@
 // The compare pane of the workbench: a second expression beside the first.
 #pragma once
 
+#include <QColor>
+#include <QPalette>
 #include <QString>
 #include <QWidget>
 #include <cstdint>
@@ -78,3 +80,8 @@ class TClassifyPane : public QWidget {
 // how many variables it has, with the hint for an accepted text. what names the expression ("The
 // expression").
 QString CheckStatusText(const TCheckOutcome& outcome, const QString& what);
+
+// The colour of a fault's text on colours' background: a red that reads on light and dark alike.
+QColor FaultColour(const QPalette& colours);
+// Shows label's text in that red when fault, in the palette's colour otherwise.
+void ShowAsFault(QLabel* label, bool fault);

@@ -167,12 +167,14 @@ void TTruthTablePane::ApplyFilter() {
 void TTruthTablePane::ShowRow(std::uint64_t row) {
   if (!fModel || row >= fTable->RowCount()) return;
   SetFilter(0);
-  fView->SetCurrentCell(static_cast<int>(row), static_cast<int>(fTable->Columns().size()));
+  MarkRow(row);
 }
 
 void TTruthTablePane::MarkRow(std::uint64_t row) {
   if (!fModel || row >= fTable->RowCount() || fModel->ShownRows().Filter() != TRowFilter::ALL) return;
-  fView->SetCurrentCell(static_cast<int>(row), static_cast<int>(fTable->Columns().size()));
+  // The whole row selected, the Result cell current.
+  fView->SetCurrentCell(static_cast<int>(row), 0);
+  fView->SetCurrentCell(static_cast<int>(row), static_cast<int>(fTable->Columns().size()), true);
 }
 
 void TTruthTablePane::Copy() {

@@ -27,6 +27,7 @@ TVariablesPanel::TVariablesPanel(QWidget* parent) : QWidget(parent) {
   bold.setBold(true);
   fValueLabel->setFont(bold);
   fValueLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  fValueLabel->setWordWrap(true);  // a long line must not widen the panel
   fList = new QListWidget(this);
   fList->setObjectName(QStringLiteral("VariableList"));
   fList->setAccessibleName(QStringLiteral("Variables: checked is TRUE"));

@@ -377,22 +377,27 @@ void TWorkbenchWindow::InsertText(const QString& text) {
   field->insert(text);
 }
 
+// A long text is checked on the check's own thread, as typed text is.
 void TWorkbenchWindow::SetExpression(const QString& text) {
   fEditor->setText(text);
-  Checked(fCheck->CheckNow());
+  if (text.size() <= TLiveCheck::kThreadAbove) Checked(fCheck->CheckNow());
 }
 
 void TWorkbenchWindow::Checked(const std::shared_ptr<const TCheckOutcome>& outcome) {
   fStatus->setText(CheckStatusText(*outcome, QStringLiteral("The expression")));
   fStatus->setToolTip(fStatus->text());
+  ShowAsFault(fStatus, !outcome->Compiled && !outcome->Empty());
   fVariables->SetExpression(outcome);
-  if (outcome->Text == fShownFor) return;
-  // The results of another expression go; its truth table, which costs nothing until it is read, comes at
-  // once.
-  fShownFor = outcome->Text;
-  fFormsPane->Clear();
-  fComparePane->Clear();
-  fClassifyPane->Clear();
+  if (outcome->Text != fShownFor) {
+    // The results of another expression go.
+    fShownFor = outcome->Text;
+    fFormsPane->Clear();
+    fComparePane->Clear();
+    fClassifyPane->Clear();
+  }
+  if (outcome->Text == fTableFor) return;
+  // The truth table, which costs nothing until its rows are read, comes at once.
+  fTableFor = outcome->Text;
   if (outcome->Compiled)
     fTablePane->SetTable(std::make_shared<const TTruthTableRows>(*outcome->Compiled), outcome->Names);
   else
@@ -435,7 +440,7 @@ void TWorkbenchWindow::AddHistoryItem(const THistoryEntry& entry) {
   } else {
     item->setText(HistoryItemText(entry.Expression) + QStringLiteral("  \u2014 ") + entry.Failure);
     item->setToolTip(entry.Failure);
-    item->setForeground(QColor(200, 30, 30));
+    item->setForeground(FaultColour(fHistoryList->palette()));
   }
 }
 
@@ -448,6 +453,7 @@ void TWorkbenchWindow::ShowHistoryEntry(int index) {
   }
   const THistoryEntry entry = fHistory[static_cast<std::size_t>(index)];
   SetExpression(entry.Expression);
+  fShownFor = entry.Expression;  // the results below are its own
   if (entry.Forms)
     fFormsPane->SetForms(entry.Forms);
   else

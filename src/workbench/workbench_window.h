@@ -139,6 +139,7 @@ class TWorkbenchWindow : public QMainWindow {
   std::vector<THistoryEntry> fHistory;
   int fCurrent = -1;  // the history entry shown
   QString fShownFor;  // the expression whose results the panes show
+  QString fTableFor;  // the expression whose truth table the table pane shows
   QString fFileName;
   bool fUnsaved = false;
   bool fDigits = false;

@@ -51,6 +51,7 @@ class tst_Workbench : public QObject {
   void minimalForms_data();
   void minimalForms();
   void useAsExpression();
+  void longFormIsShownCut();
   void compare_data();
   void compare();
   void classify_data();
@@ -367,6 +368,26 @@ void tst_Workbench::useAsExpression() {
   QVERIFY(Window()->CheckStatus()->text().startsWith(
       QStringLiteral("The expression is well formed: 3 variables.")));
   QCOMPARE(Window()->TablePane()->Model()->rowCount(), 8);
+}
+
+// The forms of a parity run to many thousands of characters: shown cut with a note, whole in Copy All.
+void tst_Workbench::longFormIsShownCut() {
+  QString parity = QStringLiteral("a");
+  for (int i = 1; i < 11; ++i) {
+    const QChar name(u'a' + i);
+    parity = QStringLiteral("(%1) & \u00AC%2 ^ \u00AC(%1) & %2").arg(parity, name);
+  }
+  Window()->SetExpression(parity);
+  WaitForAnalysis(Action("MinimalForms"));
+  TLongTextView* view = Window()->FormsPane()->SumView();
+  QVERIFY(view->Shortened());
+  QVERIFY(view->Text().size() > 3 * TLongTextView::kMostShown);
+  QCOMPARE(view->Shown()->toPlainText().size(), TLongTextView::kMostShown + 2);
+  QVERIFY(view->findChild<QLabel*>(QStringLiteral("Note"))->isVisibleTo(view));
+  view->CopyButton()->click();
+  QCOMPARE(QApplication::clipboard()->text(), view->Text());
+  QVERIFY(view->Text().startsWith(QStringLiteral("Minimal sum of products: ")));
+  QVERIFY(Window()->FormsPane()->Minterms()->text().endsWith(QStringLiteral("768 more, 1,024 in all)")));
 }
 
 void tst_Workbench::compare_data() {
