@@ -705,7 +705,9 @@ bool TWorkbenchWindow::SaveTo(const QString& fileName) {
   fUnsaved = false;
   setWindowTitle(QFileInfo(fileName).fileName() + QStringLiteral(" \u2014 ") + kTitle);
   statusBar()->showMessage(
-      QStringLiteral("Saved %1 to %2").arg(CountText(expressions.size(), "expression"), fileName), 5000);
+      QStringLiteral("Saved %1 to %2")
+          .arg(CountText(static_cast<std::uint64_t>(expressions.size()), "expression"), fileName),
+      5000);
   return true;
 }
 
