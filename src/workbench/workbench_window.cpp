@@ -164,7 +164,7 @@ TWorkbenchWindow::TWorkbenchWindow(QWidget* parent) : QMainWindow(parent) {
   // The row of the values switched is marked in the table.
   connect(fVariables, &TVariablesPanel::Switched, fTablePane, &TTruthTablePane::MarkRow);
   connect(fHistoryList, &QListWidget::currentRowChanged, this, &TWorkbenchWindow::ShowHistoryEntry);
-  connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+  fFocusConnection = connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
     if (now == fEditor || now == fComparePane->Other()) fLastField = static_cast<TExpressionEdit*>(now);
   });
 
@@ -192,7 +192,15 @@ TWorkbenchWindow::TWorkbenchWindow(QWidget* parent) : QMainWindow(parent) {
   fEditor->setFocus();
 }
 
-TWorkbenchWindow::~TWorkbenchWindow() { delete fJob; }
+// The focus moves and the lists empty as the controls go, after this object's own part has gone:
+// nothing of that may reach it.
+TWorkbenchWindow::~TWorkbenchWindow() {
+  disconnect(fFocusConnection);
+  fHistoryList->disconnect(this);
+  fVariables->disconnect(this);
+  fCheck->disconnect(this);
+  delete fJob;
+}
 
 // Each pane scrolls inside its tab once the window is smaller than the pane would like, so that no
 // pane holds the window larger than its screen.

@@ -136,6 +136,7 @@ class TWorkbenchWindow : public QMainWindow {
   QListWidget* fHistoryList = nullptr;
   TBackgroundJob* fJob = nullptr;
   QPointer<TExpressionEdit> fLastField;
+  QMetaObject::Connection fFocusConnection;
   std::vector<THistoryEntry> fHistory;
   int fCurrent = -1;  // the history entry shown
   QString fShownFor;  // the expression whose results the panes show
