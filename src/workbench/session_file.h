@@ -5,7 +5,10 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <optional>
 #include <vector>
+
+#include "analysis.h"
 
 // One line of a session file and what checking it found.
 struct TSessionLine {
@@ -19,5 +22,6 @@ QByteArray SessionBytes(const QStringList& expressions);
 
 // The lines of a session file, each checked: a line feed ends a line, with a carriage return
 // before it dropped; a last line without one counts too. Every line is kept, an empty or faulty one
-// with its failure.
-std::vector<TSessionLine> ReadSession(const QByteArray& bytes);
+// with its failure. Nothing when control cancels first; runs on any thread.
+std::optional<std::vector<TSessionLine>> ReadSession(const QByteArray& bytes,
+                                                     const TAnalysisControl& control = {});

@@ -658,36 +658,50 @@ void TWorkbenchWindow::Open() {
 }
 
 bool TWorkbenchWindow::OpenFile(const QString& fileName) {
+  if (Busy()) return false;
   QFile file(fileName);
   if (!file.open(QIODevice::ReadOnly)) {
     QMessageBox::warning(this, QStringLiteral("Open"),
                          QStringLiteral("Cannot read %1: %2").arg(fileName, file.errorString()));
     return false;
   }
-  const std::vector<TSessionLine> lines = ReadSession(file.readAll());
-  int failed = 0;
-  for (const TSessionLine& line : lines) {
-    THistoryEntry entry;
-    entry.Expression = line.Expression;
-    if (!line.Failure.isEmpty()) {
-      entry.Failure = QStringLiteral("line %1: %2").arg(line.Number).arg(line.Failure);
-      ++failed;
-    }
-    fHistory.push_back(entry);
-    AddHistoryItem(entry);
-  }
-  if (fHistory.size() == lines.size()) {
-    fFileName = fileName;
-    fUnsaved = false;
-    setWindowTitle(QFileInfo(fileName).fileName() + QStringLiteral(" \u2014 ") + kTitle);
-  } else {
-    fUnsaved = true;
-  }
-  statusBar()->showMessage(
-      QStringLiteral("Read %1 from %2%3")
-          .arg(CountText(lines.size(), "expression"), QFileInfo(fileName).fileName(),
-               failed ? QStringLiteral(", %1 of them faulty (shown in red)").arg(failed) : QString()));
-  if (!lines.empty()) fHistoryList->setCurrentRow(static_cast<int>(fHistory.size() - lines.size()));
+  // Checking every line of a large file takes a moment: in the background, with Cancel.
+  auto lines = std::make_shared<std::optional<std::vector<TSessionLine>>>();
+  const QString shownName = QFileInfo(fileName).fileName();
+  Run(
+      QStringLiteral("Reading %1...").arg(shownName),
+      [bytes = file.readAll(), lines](const TAnalysisControl& control) {
+        *lines = ReadSession(bytes, control);
+      },
+      [this, lines, fileName, shownName] {
+        if (!*lines) return;
+        const bool wasEmpty = fHistory.empty();
+        int failed = 0;
+        for (const TSessionLine& line : **lines) {
+          THistoryEntry entry;
+          entry.Expression = line.Expression;
+          if (!line.Failure.isEmpty()) {
+            entry.Failure = QStringLiteral("line %1: %2").arg(line.Number).arg(line.Failure);
+            ++failed;
+          }
+          fHistory.push_back(entry);
+          AddHistoryItem(entry);
+        }
+        // The history is the file's when it holds nothing else; otherwise it is a new session.
+        if (wasEmpty) {
+          fFileName = fileName;
+          fUnsaved = false;
+          setWindowTitle(shownName + QStringLiteral(" \u2014 ") + kTitle);
+        } else {
+          fUnsaved = true;
+        }
+        const std::size_t count = (*lines)->size();
+        statusBar()->showMessage(
+            QStringLiteral("Read %1 from %2%3")
+                .arg(CountText(count, "expression"), shownName,
+                     failed ? QStringLiteral(", %1 of them faulty (shown in red)").arg(failed) : QString()));
+        if (count > 0) fHistoryList->setCurrentRow(static_cast<int>(fHistory.size() - count));
+      });
   return true;
 }
 

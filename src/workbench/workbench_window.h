@@ -82,7 +82,8 @@ class TWorkbenchWindow : public QMainWindow {
   void Compare();
   void Classify();
   void InsertText(const QString& text);
-  // Reads a session file into the history; false, having said why, when it cannot be read.
+  // Reads a session file into the history, checking its lines in the background (AnalysisFinished
+  // follows); false, having said why, when it cannot be read.
   bool OpenFile(const QString& fileName);
   // Writes the history's expressions to fileName; false, having said why, when it cannot.
   bool SaveTo(const QString& fileName);

@@ -63,6 +63,7 @@ class tst_Workbench : public QObject {
   void progressShowsAndCancelStops();
   void menusHaveAccessKeys();
   void shortcutsWorkInTheFields();
+  void toolbarAndEditMenuWorkAtTheCursor();
 
  private:
   TWorkbenchWindow* Window() const { return fWindow.get(); }
@@ -513,7 +514,7 @@ void tst_Workbench::historySaveAndOpen() {
   QVERIFY(mixed.open(QIODevice::WriteOnly));
   mixed.write("x ^ y\r\n!a\n\na1 & b\nlast");
   mixed.close();
-  const std::vector<TSessionLine> lines = ReadSession(QByteArray("x ^ y\r\n!a\n\na1 & b\nlast"));
+  const std::vector<TSessionLine> lines = *ReadSession(QByteArray("x ^ y\r\n!a\n\na1 & b\nlast"));
   QCOMPARE(lines.size(), std::size_t(5));
   QCOMPARE(lines[0].Expression, QStringLiteral("x ^ y"));
   QVERIFY(lines[0].Failure.isEmpty());
@@ -524,8 +525,11 @@ void tst_Workbench::historySaveAndOpen() {
 
   Window()->NewSession();
   QCOMPARE(Window()->History()->count(), 0);
+  QSignalSpy read(Window(), &TWorkbenchWindow::AnalysisFinished);
   QVERIFY(Window()->OpenFile(mixed.fileName()));
+  QVERIFY(read.wait(5000));
   QCOMPARE(Window()->History()->count(), 5);
+  QVERIFY(!Window()->Unsaved());
   QCOMPARE(Window()->History()->item(1)->text(), QStringLiteral("!a  \u2014 line 2: Syntax error at 1"));
   QCOMPARE(Window()->History()->item(2)->text(),
            QStringLiteral("  \u2014 line 3: Empty expression detected"));
@@ -600,6 +604,7 @@ void tst_Workbench::progressShowsAndCancelStops() {
   QCOMPARE(fDialogs->Shown()[0].className, QStringLiteral("QProgressDialog"));
   QVERIFY2(shownAfter >= 0 && shownAfter < 1500, qPrintable(QString::number(shownAfter)));
   QVERIFY2(cancelled < 1000, qPrintable(QString::number(cancelled)));
+  qInfo("progress dialog after %lld ms, Cancel took %lld ms", shownAfter, cancelled);
   QVERIFY(Action("MinimalForms")->isEnabled());
   QVERIFY(!Window()->FormsPane()->Forms());
 }
@@ -654,6 +659,35 @@ void tst_Workbench::shortcutsWorkInTheFields() {
       }
     }
   }
+}
+
+// The operator buttons insert at the cursor of the field last in focus; Edit > Paste takes a line
+// break as a blank, as the field's own paste does.
+void tst_Workbench::toolbarAndEditMenuWorkAtTheCursor() {
+  Type(QStringLiteral("a  b"));
+  Window()->Editor()->setCursorPosition(2);
+  Action("InsertAnd")->trigger();
+  QCOMPARE(Window()->Editor()->text(), QStringLiteral("a & b"));
+  Window()->Editor()->setCursorPosition(0);
+  Action("InsertNotSign")->trigger();
+  Action("InsertOpen")->trigger();
+  Window()->Editor()->end(false);
+  Action("InsertClose")->trigger();
+  QCOMPARE(Window()->Editor()->text(), QStringLiteral("\u00AC(a & b)"));
+  // Into the other field once it had the focus, the toolbar having taken none.
+  Window()->ComparePane()->Other()->setFocus();
+  QTRY_COMPARE(QApplication::focusWidget(), Window()->ComparePane()->Other());
+  Window()->TablePane()->View()->setFocus();
+  Action("InsertTrue")->trigger();
+  QCOMPARE(Window()->ComparePane()->Other()->text(), QStringLiteral("TRUE"));
+  QApplication::clipboard()->setText(QStringLiteral("x\r\ny\nz"));
+  Window()->Editor()->setFocus();
+  QTRY_COMPARE(QApplication::focusWidget(), Window()->Editor());
+  Window()->Editor()->clear();
+  Action("Paste")->trigger();
+  QCOMPARE(Window()->Editor()->text(), QStringLiteral("x y z"));
+  Action("Undo")->trigger();
+  QCOMPARE(Window()->Editor()->text(), QString());
 }
 
 QTEST_MAIN(tst_Workbench)
