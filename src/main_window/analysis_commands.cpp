@@ -320,9 +320,11 @@ void TAnalysisCommands::EvaluateStepByStep() {
     return;
   }
   {
-    // A step of a long expression is shown cut, as a long result is.
+    // The steps of a long expression are shown cut, as a long result is.
     const TCommandLog::TShortLines shortLines(*fLog);
-    for (const std::string& line : TraceLines(trace)) fLog->AddLine(Text(line));
+    QStringList lines;
+    for (const std::string& line : TraceLines(trace)) lines.append(Text(line));
+    fLog->AddLines(lines);
   }
   fLog->AddLine(QStringLiteral("Evaluation Succeeded."));
   fLog->AddLine(QStringLiteral("Return value: ") + Text(BoolToStr(trace.Result)));

@@ -3,9 +3,12 @@
 // that lists the steps with the part each reduces highlighted.
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QContextMenuEvent>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QLocale>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -15,6 +18,7 @@
 #include "analysis_commands.h"
 #include "ansi_text.h"
 #include "booleval_steps.h"
+#include "command_log.h"
 #include "dialog_catcher.h"
 #include "evaluation_steps_view.h"
 #include "form1.h"
@@ -45,6 +49,7 @@ class tst_EvaluationSteps : public QObject {
   void failsAsParseFails_data();
   void failsAsParseFails();
   void refusesMoreStepsThanCanBeRead();
+  void longStepsAreShownCut();
   void viewListsTheStepsWithThePartHighlighted();
   void viewShowsNothingForATraceNotDone();
 
@@ -183,6 +188,37 @@ void tst_EvaluationSteps::refusesMoreStepsThanCanBeRead() {
            QStringList({kStepsEcho.arg(expression), QStringLiteral("Evaluation failed with message: "),
                         QStringLiteral("Too long to show step by step: more than 2000 steps")}));
   QVERIFY(fDialogs->Shown().empty());
+}
+
+// The most steps there may be, each line longer than the log shows whole: the first steps are
+// shown cut, the rest counted in a note, and Copy Whole Log copies every step whole.
+void tst_EvaluationSteps::longStepsAreShownCut() {
+  QString expression = QStringLiteral("true");
+  for (int i = 0; i < kMostTraceSteps; ++i) expression += QStringLiteral(" & true");
+  Field()->setText(expression);
+  PickFromTheMenu();
+  const QStringList lines = LogLines();
+  const qsizetype shown = TCommandLog::kMostShownAtOnce / TCommandLog::kLongestLineShown;
+  QCOMPARE(lines.size(), 1 + shown + 3);
+  QCOMPARE(lines[0], kStepsEcho.arg(expression));
+  for (qsizetype i = 1; i <= shown; ++i) QVERIFY(lines[i].endsWith(QStringLiteral("copies them)")));
+  QVERIFY(lines[2].startsWith(QStringLiteral("TRUE & TRUE")));
+  QCOMPARE(lines[shown + 1],
+           QStringLiteral("\u2026 (%1 more lines: Copy Whole Log in the expression's menu copies them)")
+               .arg(QLocale(QLocale::English).toString(kMostTraceSteps + 1 - shown)));
+  QCOMPARE(lines.mid(shown + 2),
+           QStringList({QStringLiteral("Evaluation Succeeded."), QStringLiteral("Return value: True")}));
+
+  auto* copyWholeLog =
+      fForm->findChild<TAnalysisCommands*>()->findChild<QAction*>(QStringLiteral("CopyWholeLog"));
+  QVERIFY(copyWholeLog);
+  copyWholeLog->trigger();
+  const QStringList whole = QGuiApplication::clipboard()->text().split(QLatin1Char('\n'));
+  QCOMPARE(whole.size(), 1 + kMostTraceSteps + 1 + 2);
+  QCOMPARE(whole[1], QStringLiteral("TRUE") + expression.mid(4).toUpper());
+  QCOMPARE(whole[kMostTraceSteps + 1], QStringLiteral("TRUE") +
+                                           QString(expression.size() - 4 + 2, QLatin1Char(' ')) +
+                                           QStringLiteral("TRUE & TRUE  =>  TRUE"));
 }
 
 void tst_EvaluationSteps::viewListsTheStepsWithThePartHighlighted() {
