@@ -3,9 +3,11 @@
 #include <QAbstractTableModel>
 #include <QApplication>
 #include <QEvent>
+#include <QFontInfo>
 #include <QHeaderView>
 #include <QPainter>
 #include <QStyledItemDelegate>
+#include <algorithm>
 #include <utility>
 
 #include "ansi_text.h"
@@ -102,25 +104,49 @@ class TPartDelegate : public QStyledItemDelegate {
     const bool selected = option.state & QStyle::State_Selected;
     const QColor ink = option.palette.color(selected ? QPalette::HighlightedText : QPalette::Text);
     painter->save();
-    painter->setClipRect(option.rect);
+    // The part of the cell in sight: the cell of a long expression is far wider than the view.
+    QRect clip = option.rect;
+    if (const auto* view = qobject_cast<const QAbstractItemView*>(option.widget))
+      clip &= view->viewport()->rect();
+    painter->setClipRect(clip);
     painter->setFont(option.font);
     const int baseline = area.top() + (area.height() - metrics.height()) / 2 + metrics.ascent();
-    int x = area.left();
-    const auto draw = [&](const QString& piece, const QColor& colour) {
-      painter->setPen(colour);
-      painter->drawText(x, baseline, piece);
-      x += metrics.horizontalAdvance(piece);
-    };
-    draw(text.left(start), ink);
-    if (length > 0) {
-      const QString part = text.mid(start, length);
-      const QRect ground(x, area.top() + 1, metrics.horizontalAdvance(part), area.height() - 2);
-      painter->fillRect(ground, TEvaluationStepsView::PartColour());
-      draw(part, Qt::black);  // dark on the light ground, whatever the palette
-      draw(text.mid(start + length), ink);
-    } else {
-      draw(text.mid(start), ink);
+
+    // The characters in sight, when every character is as wide as the next: an expression of tens
+    // of thousands of characters is drawn a screenful at a time.
+    const QFontMetricsF exact(option.font);
+    const qreal advance = exact.horizontalAdvance(QLatin1Char('M'));
+    const bool fixedPitch = QFontInfo(option.font).fixedPitch() && advance > 0 &&
+                            qAbs(exact.horizontalAdvance(QStringLiteral("\u00AC(TRUE")) - 6 * advance) < 0.01;
+    qsizetype first = 0;
+    qsizetype end = text.size();
+    if (fixedPitch) {
+      first = std::clamp<qsizetype>(static_cast<qsizetype>((clip.left() - area.left()) / advance) - 1, 0,
+                                    text.size());
+      end = std::clamp<qsizetype>(static_cast<qsizetype>((clip.right() - area.left()) / advance) + 2, first,
+                                  text.size());
     }
+    const auto xOf = [&](qsizetype at) {
+      return area.left() +
+             (fixedPitch ? static_cast<qreal>(at) * advance : exact.horizontalAdvance(text.left(at)));
+    };
+    // Draws the characters of from .. to that are in sight.
+    const auto draw = [&](qsizetype from, qsizetype to, const QColor& colour) {
+      from = std::max(from, first);
+      to = std::min(to, end);
+      if (from >= to) return;
+      painter->setPen(colour);
+      painter->drawText(QPointF(xOf(from), baseline), text.mid(from, to - from));
+    };
+    const qsizetype partStart = std::clamp<qsizetype>(start, 0, text.size());
+    const qsizetype partEnd = std::clamp<qsizetype>(partStart + length, partStart, text.size());
+    draw(0, partStart, ink);
+    if (partEnd > partStart) {
+      const QRectF ground(xOf(partStart), area.top() + 1, xOf(partEnd) - xOf(partStart), area.height() - 2);
+      painter->fillRect(ground, TEvaluationStepsView::PartColour());
+      draw(partStart, partEnd, Qt::black);  // dark on the light ground, whatever the palette
+    }
+    draw(partEnd, text.size(), ink);
     painter->restore();
   }
 };

@@ -12,6 +12,7 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
 #include <memory>
 
@@ -52,6 +53,7 @@ class tst_EvaluationSteps : public QObject {
   void longStepsAreShownCut();
   void viewListsTheStepsWithThePartHighlighted();
   void viewShowsNothingForATraceNotDone();
+  void viewScrollsAlongALongExpression();
 
  private:
   QLineEdit* Field() const { return fForm->findChild<QLineEdit*>(QStringLiteral("ed_Bstring")); }
@@ -309,6 +311,44 @@ void tst_EvaluationSteps::viewShowsNothingForATraceNotDone() {
   view.SetTrace(evaluator.Trace(EncodeWindows1252(flat)));
   QCOMPARE(view.Trace().Status, TTraceStatus::TOO_LONG);
   QCOMPARE(view.model()->rowCount(), 0);
+}
+
+// Only what is in sight of a long row is drawn: scrolled to its end, the part there is drawn where
+// it stands, and so are the characters before it.
+void tst_EvaluationSteps::viewScrollsAlongALongExpression() {
+  std::string expression = "a";
+  for (int i = 0; i < 300; ++i) expression += " ^ a";
+  expression += " ^ (a & a)";
+  TSteppedEvaluator evaluator;
+  TEvaluationStepsView view;
+  view.resize(600, 200);
+  view.SetTrace(evaluator.Trace(expression, {{"A", true}}));
+  view.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&view));
+  const QAbstractItemModel* model = view.model();
+  const QModelIndex first = model->index(0, TEvaluationStepsView::EXPRESSION);
+  const int start = model->data(first, TEvaluationStepsView::kPartStartRole).toInt();
+  QCOMPARE(model->data(first).toString().mid(start), QStringLiteral("(TRUE & TRUE)"));
+  view.horizontalScrollBar()->setValue(view.horizontalScrollBar()->maximum());
+  QApplication::processEvents();
+  const QImage shot = view.viewport()->grab().toImage();
+  const QFontMetrics metrics(view.font());
+  const QRect row = view.visualRect(first);
+  const int partLeft = row.left() + 4 + metrics.horizontalAdvance(model->data(first).toString().left(start));
+  QVERIFY(partLeft > 0 && partLeft < view.viewport()->width());
+  const auto inkAt = [&](int left, int right, bool ground) {
+    int found = 0;
+    for (int x = std::max(left, 0); x < std::min(right, shot.width()); ++x) {
+      for (int y = row.top(); y <= row.bottom(); ++y) {
+        const QColor colour = shot.pixelColor(x, y);
+        found += ground ? colour == TEvaluationStepsView::PartColour() : colour.lightness() < 100;
+      }
+    }
+    return found;
+  };
+  QVERIFY(inkAt(partLeft + 1, partLeft + 5, true) > 0);
+  QCOMPARE(inkAt(partLeft - 40, partLeft - 2, true), 0);
+  QVERIFY(inkAt(partLeft - 40, partLeft - 2, false) > 0);  // the characters before the part
 }
 
 QTEST_MAIN(tst_EvaluationSteps)
