@@ -1,0 +1,212 @@
+// The integer programs of a covering table, solved by CBC's branch and cut over CLP's relaxations:
+// x_j in {0, 1} per column, every row's columns summing to at least 1, at least as few columns as the
+// best cover known; first the fewest columns, then the least cost of that many.
+#include <CbcEventHandler.hpp>
+#include <CbcModel.hpp>
+#include <CglZeroHalf.hpp>
+#include <CoinPackedMatrix.hpp>
+#include <OsiClpSolverInterface.hpp>
+#include <algorithm>
+#include <limits>
+
+#include "cover_program.h"
+
+namespace analysis {
+
+std::int64_t TProgramAllowance::Nodes(std::uint64_t entries) const {
+  if (fUnbounded) return std::numeric_limits<int>::max();
+  const std::uint64_t nodes = fLeft / std::max<std::uint64_t>(entries, 1);
+  if (nodes < kRootNodes) return -1;
+  return static_cast<std::int64_t>(
+      std::min<std::uint64_t>(nodes - kRootNodes, std::numeric_limits<int>::max()));
+}
+
+void TProgramAllowance::Charge(std::uint64_t entries, std::uint64_t nodes) {
+  const std::uint64_t spent = (nodes + kRootNodes) * entries;
+  fLeft = spent >= fLeft ? 0 : fLeft - spent;
+}
+
+namespace {
+
+// Stops the branch and cut, at its next node, once the caller cancels.
+class TCancelHandler : public CbcEventHandler {
+ public:
+  explicit TCancelHandler(TPoller& poller) : fPoller(&poller) {}
+  CbcEventHandler* clone() const override { return new TCancelHandler(*this); }
+  CbcAction event(CbcEvent) override { return fPoller->Stop() ? stop : noAction; }
+
+ private:
+  TPoller* fPoller;
+};
+
+// A covering table numbered locally: rows of column numbers 0 to Columns - 1.
+struct TLocalTable {
+  TRows Rows;
+  std::size_t Columns = 0;
+  std::uint64_t Entries = 0;
+};
+
+struct TRun {
+  std::vector<char> Solution;  // empty when the program found none
+  std::uint64_t Nodes = 0;
+  bool Proven = false;
+  bool Cancelled = false;
+};
+
+// Minimises objective over the covers of table of at most maxColumns columns (any number when 0),
+// from the cover start, within nodes nodes beyond the root.
+TRun Run(const TLocalTable& table, const std::vector<double>& objective, std::size_t maxColumns,
+         const std::vector<char>& start, std::int64_t nodes, TPoller& poller) {
+  const int columns = static_cast<int>(table.Columns);
+  CoinPackedMatrix matrix(false, 0, 0);
+  matrix.setDimensions(0, columns);
+  std::vector<int> indexes;
+  std::vector<double> ones(table.Columns, 1.0);
+  for (const TRow& row : table.Rows) {
+    indexes.assign(row.begin(), row.end());
+    matrix.appendRow(static_cast<int>(indexes.size()), indexes.data(), ones.data());
+  }
+  std::vector<double> rowLower(table.Rows.size(), 1.0), rowUpper(table.Rows.size(), COIN_DBL_MAX);
+  if (maxColumns > 0) {
+    indexes.resize(table.Columns);
+    for (int j = 0; j < columns; ++j) indexes[static_cast<std::size_t>(j)] = j;
+    matrix.appendRow(columns, indexes.data(), ones.data());
+    rowLower.push_back(-COIN_DBL_MAX);
+    rowUpper.push_back(static_cast<double>(maxColumns));
+  }
+  const std::vector<double> columnLower(table.Columns, 0.0), columnUpper(table.Columns, 1.0);
+  OsiClpSolverInterface solver;
+  solver.messageHandler()->setLogLevel(0);
+  solver.loadProblem(matrix, columnLower.data(), columnUpper.data(), objective.data(), rowLower.data(),
+                     rowUpper.data());
+  for (int j = 0; j < columns; ++j) solver.setInteger(j);
+
+  CbcModel model(solver);
+  model.setLogLevel(0);
+  model.messageHandler()->setLogLevel(0);
+  // Strong branching costs more than it saves on covering tables; the {0, 1/2}-cuts close much of
+  // the gap between the relaxation and the covers at the root.
+  model.setNumberStrong(0);
+  CglZeroHalf zeroHalf;
+  model.addCutGenerator(&zeroHalf, -1, "ZeroHalf");
+  const TCancelHandler handler(poller);
+  model.passInEventHandler(&handler);
+  model.setMaximumNodes(static_cast<int>(nodes));
+  std::vector<double> x(start.begin(), start.end());
+  double value = 0;
+  for (std::size_t j = 0; j < table.Columns; ++j) value += objective[j] * x[j];
+  model.setBestSolution(x.data(), columns, value, true);
+  model.branchAndBound();
+
+  TRun run;
+  run.Nodes = static_cast<std::uint64_t>(std::max(model.getNodeCount(), 0));
+  if (poller.Stopped()) {
+    run.Cancelled = true;
+    return run;
+  }
+  run.Proven = model.isProvenOptimal();
+  if (const double* best = model.bestSolution()) {
+    run.Solution.resize(table.Columns);
+    for (std::size_t j = 0; j < table.Columns; ++j) run.Solution[j] = best[j] > 0.5;
+  }
+  return run;
+}
+
+// Whether solution covers every row of table.
+bool Covers(const TLocalTable& table, const std::vector<char>& solution) {
+  if (solution.size() != table.Columns) return false;
+  return std::all_of(table.Rows.begin(), table.Rows.end(), [&](const TRow& row) {
+    return std::any_of(row.begin(), row.end(), [&](std::uint32_t c) { return solution[c] != 0; });
+  });
+}
+
+}  // namespace
+
+TProgramCover SolveCoverProgram(const TRows& rows, const std::vector<std::uint64_t>& costs,
+                                std::uint64_t countCost, const TRow& cover, TProgramAllowance& allowance,
+                                TPoller& poller) {
+  TProgramCover result;
+  result.Columns = cover;
+  std::sort(result.Columns.begin(), result.Columns.end());
+  for (std::uint32_t c : cover) result.Cost += costs[c];
+
+  std::uint64_t entries = 0;
+  for (const TRow& row : rows) entries += row.size();
+  if (entries > TProgramAllowance::kMaxEntries || rows.empty()) return result;
+
+  // The columns of rows, numbered in increasing order.
+  TRow columns;
+  for (const TRow& row : rows) columns.insert(columns.end(), row.begin(), row.end());
+  std::sort(columns.begin(), columns.end());
+  columns.erase(std::unique(columns.begin(), columns.end()), columns.end());
+  auto local = [&](std::uint32_t c) {
+    return static_cast<std::uint32_t>(std::lower_bound(columns.begin(), columns.end(), c) - columns.begin());
+  };
+  TLocalTable table;
+  table.Columns = columns.size();
+  for (const TRow& row : rows) {
+    TRow numbered;
+    for (std::uint32_t c : row) numbered.push_back(local(c));
+    table.Entries += numbered.size();
+    table.Rows.push_back(std::move(numbered));
+  }
+  std::vector<char> best(table.Columns, 0);
+  for (std::uint32_t c : cover) {
+    const std::uint32_t k = local(c);
+    if (k < columns.size() && columns[k] == c) best[k] = 1;
+  }
+  if (!Covers(table, best)) return result;
+
+  auto costOf = [&](const std::vector<char>& solution) {
+    std::uint64_t cost = 0;
+    for (std::size_t j = 0; j < table.Columns; ++j) cost += solution[j] ? costs[columns[j]] : 0;
+    return cost;
+  };
+  auto count = [](const std::vector<char>& solution) {
+    return static_cast<std::size_t>(std::count(solution.begin(), solution.end(), 1));
+  };
+  auto take = [&](const TRun& run) {
+    if (!Covers(table, run.Solution) || costOf(run.Solution) >= costOf(best)) return;
+    best = run.Solution;
+  };
+  auto finish = [&](bool proven) {
+    result.Columns.clear();
+    for (std::size_t j = 0; j < table.Columns; ++j) {
+      if (best[j]) result.Columns.push_back(columns[j]);
+    }
+    result.Cost = costOf(best);
+    result.Proven = proven;
+    return result;
+  };
+
+  // The fewest columns.
+  const std::int64_t firstNodes = allowance.Nodes(table.Entries);
+  if (firstNodes < 0) return result;
+  const TRun fewest = Run(table, std::vector<double>(table.Columns, 1.0), 0, best, firstNodes, poller);
+  allowance.Charge(table.Entries, fewest.Nodes);
+  if (fewest.Cancelled) {
+    result.Cancelled = true;
+    return result;
+  }
+  take(fewest);
+  if (!fewest.Proven || !Covers(table, fewest.Solution) || count(fewest.Solution) != count(best))
+    return finish(false);
+
+  // The least cost with that many columns: the cost beyond countCost per column.
+  const std::int64_t secondNodes = allowance.Nodes(table.Entries + table.Columns);
+  if (secondNodes < 0) return finish(false);
+  std::vector<double> rest(table.Columns);
+  for (std::size_t j = 0; j < table.Columns; ++j)
+    rest[j] = static_cast<double>(costs[columns[j]] - countCost);
+  const TRun cheapest = Run(table, rest, count(best), best, secondNodes, poller);
+  allowance.Charge(table.Entries + table.Columns, cheapest.Nodes);
+  if (cheapest.Cancelled) {
+    result.Cancelled = true;
+    return result;
+  }
+  take(cheapest);
+  return finish(cheapest.Proven && Covers(table, cheapest.Solution) &&
+                count(cheapest.Solution) == count(best) && costOf(cheapest.Solution) == costOf(best));
+}
+
+}  // namespace analysis

@@ -1,0 +1,63 @@
+// The covering problems that the branch and bound cannot settle within its budget, solved as integer
+// programs by CBC (COIN-OR branch and cut): fewest columns first, then least cost among those.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "cover_table.h"
+#include "poller.h"
+
+namespace analysis {
+
+// What the integer program found for one part of a covering table.
+struct TProgramCover {
+  TRow Columns;  // sorted; the given cover when nothing better was found
+  std::uint64_t Cost = 0;
+  // Whether no cover of the part costs less: both programs (fewest columns, then least cost with
+  // that many) finished with their optimum proven, and the cover was checked.
+  bool Proven = false;
+  bool Cancelled = false;
+};
+
+// The work the integer programs may do for one minimisation, in entries of a part's table looked at
+// once per node of the branch and cut (the root's processing counted as kRootNodes nodes). Every
+// part the search left unproven draws on it, in order, until it is spent; the same problem always
+// spends it alike, so that the same input always gives the same form.
+class TProgramAllowance {
+ public:
+  // The processing of a program's root (the relaxation and its cuts), in nodes.
+  static constexpr std::uint64_t kRootNodes = 10;
+  // A node of the branch and cut on a table of one entry costs about what this many units of the
+  // search's budget (TBudget) buy: a budget of 8,000,000 units leaves the programs 40,000 node
+  // entries, some 50 ms on a desktop core.
+  static constexpr std::uint64_t kUnitsPerNodeEntry = 250;
+  // Above this many entries a part's root alone takes longer than the programs may: it is left to
+  // the search's cover.
+  static constexpr std::uint64_t kMaxEntries = 2'000;
+
+  // The allowance bought by a search budget of units (0: none, and then the programs are unbounded).
+  explicit TProgramAllowance(std::uint64_t units)
+      : fUnbounded(units == 0), fLeft(units / kUnitsPerNodeEntry) {}
+
+  // The nodes a program on a table of entries may take, beyond its root; negative when the
+  // allowance cannot pay for the root.
+  std::int64_t Nodes(std::uint64_t entries) const;
+  // Charges a program on a table of entries that took nodes.
+  void Charge(std::uint64_t entries, std::uint64_t nodes);
+
+ private:
+  bool fUnbounded;
+  std::uint64_t fLeft;
+};
+
+// The cheapest cover of rows (each a sorted list of columns of costs), when a cover that is no
+// dearer than cover exists: each column's cost holds countCost once, and countCost exceeds what the
+// rest of all the columns' costs add up to, so that fewer columns always cost less. The first
+// program finds the fewest columns that cover rows, the second the cover of least cost of that many,
+// each starting from the best cover known. Draws on allowance; polls poller.
+TProgramCover SolveCoverProgram(const TRows& rows, const std::vector<std::uint64_t>& costs,
+                                std::uint64_t countCost, const TRow& cover, TProgramAllowance& allowance,
+                                TPoller& poller);
+
+}  // namespace analysis
