@@ -1,9 +1,8 @@
 // The integer programs of a covering table, solved by CBC's branch and cut over CLP's relaxations:
-// x_j in {0, 1} per column, every row's columns summing to at least 1, at least as few columns as the
-// best cover known; first the fewest columns, then the least cost of that many.
+// x_j in {0, 1} per column, every row's columns summing to at least 1; first the fewest columns, then
+// the least cost with exactly that many.
 #include <CbcEventHandler.hpp>
 #include <CbcModel.hpp>
-#include <CglZeroHalf.hpp>
 #include <CoinPackedMatrix.hpp>
 #include <OsiClpSolverInterface.hpp>
 #include <algorithm>
@@ -13,30 +12,37 @@
 
 namespace analysis {
 
-std::int64_t TProgramAllowance::Nodes(std::uint64_t entries) const {
+std::int64_t TProgramAllowance::Pivots(std::uint64_t entries, std::uint64_t rows,
+                                       std::uint64_t columns) const {
   if (fUnbounded) return std::numeric_limits<int>::max();
-  const std::uint64_t nodes = fLeft / std::max<std::uint64_t>(entries, 1);
-  if (nodes < kRootNodes) return -1;
-  return static_cast<std::int64_t>(
-      std::min<std::uint64_t>(nodes - kRootNodes, std::numeric_limits<int>::max()));
+  const std::uint64_t root = entries * kRootLinesPerEntry;
+  if (fLeft < root) return -1;
+  return static_cast<std::int64_t>(std::min<std::uint64_t>(
+      (fLeft - root) / std::max<std::uint64_t>(rows + columns, 1), std::numeric_limits<int>::max()));
 }
 
-void TProgramAllowance::Charge(std::uint64_t entries, std::uint64_t nodes) {
-  const std::uint64_t spent = (nodes + kRootNodes) * entries;
+void TProgramAllowance::Charge(std::uint64_t entries, std::uint64_t rows, std::uint64_t columns,
+                               std::uint64_t pivots) {
+  const std::uint64_t spent = entries * kRootLinesPerEntry + pivots * (rows + columns);
   fLeft = spent >= fLeft ? 0 : fLeft - spent;
 }
 
 namespace {
 
-// Stops the branch and cut, at its next node, once the caller cancels.
-class TCancelHandler : public CbcEventHandler {
+// Stops the branch and cut, at its next node, once the caller cancels or it has taken more pivots
+// than it may.
+class TStopHandler : public CbcEventHandler {
  public:
-  explicit TCancelHandler(TPoller& poller) : fPoller(&poller) {}
-  CbcEventHandler* clone() const override { return new TCancelHandler(*this); }
-  CbcAction event(CbcEvent) override { return fPoller->Stop() ? stop : noAction; }
+  TStopHandler(TPoller& poller, std::int64_t pivots) : fPoller(&poller), fPivots(pivots) {}
+  CbcEventHandler* clone() const override { return new TStopHandler(*this); }
+  CbcAction event(CbcEvent) override {
+    if (fPoller->Stop()) return stop;
+    return model_ != nullptr && model_->getIterationCount() > fPivots ? stop : noAction;
+  }
 
  private:
   TPoller* fPoller;
+  std::int64_t fPivots;
 };
 
 // A covering table numbered locally: rows of column numbers 0 to Columns - 1.
@@ -48,15 +54,15 @@ struct TLocalTable {
 
 struct TRun {
   std::vector<char> Solution;  // empty when the program found none
-  std::uint64_t Nodes = 0;
+  std::uint64_t Pivots = 0;    // after the root
   bool Proven = false;
   bool Cancelled = false;
 };
 
-// Minimises objective over the covers of table of at most maxColumns columns (any number when 0),
-// from the cover start, within nodes nodes beyond the root.
+// Minimises objective over the covers of table of exactly maxColumns columns (any number when 0),
+// from the cover start, within pivots pivots after the root.
 TRun Run(const TLocalTable& table, const std::vector<double>& objective, std::size_t maxColumns,
-         const std::vector<char>& start, std::int64_t nodes, TPoller& poller) {
+         const std::vector<char>& start, std::int64_t pivots, TPoller& poller) {
   const int columns = static_cast<int>(table.Columns);
   CoinPackedMatrix matrix(false, 0, 0);
   matrix.setDimensions(0, columns);
@@ -71,7 +77,9 @@ TRun Run(const TLocalTable& table, const std::vector<double>& objective, std::si
     indexes.resize(table.Columns);
     for (int j = 0; j < columns; ++j) indexes[static_cast<std::size_t>(j)] = j;
     matrix.appendRow(columns, indexes.data(), ones.data());
-    rowLower.push_back(-COIN_DBL_MAX);
+    // As many columns as that: no cover has fewer, and the relaxation, which would take fewer, is
+    // much tighter held to as many.
+    rowLower.push_back(static_cast<double>(maxColumns));
     rowUpper.push_back(static_cast<double>(maxColumns));
   }
   const std::vector<double> columnLower(table.Columns, 0.0), columnUpper(table.Columns, 1.0);
@@ -84,14 +92,10 @@ TRun Run(const TLocalTable& table, const std::vector<double>& objective, std::si
   CbcModel model(solver);
   model.setLogLevel(0);
   model.messageHandler()->setLogLevel(0);
-  // Strong branching costs more than it saves on covering tables; the {0, 1/2}-cuts close much of
-  // the gap between the relaxation and the covers at the root.
+  // Strong branching costs more than it saves on covering tables, and so do cuts: none are added.
   model.setNumberStrong(0);
-  CglZeroHalf zeroHalf;
-  model.addCutGenerator(&zeroHalf, -1, "ZeroHalf");
-  const TCancelHandler handler(poller);
+  const TStopHandler handler(poller, pivots);
   model.passInEventHandler(&handler);
-  model.setMaximumNodes(static_cast<int>(nodes));
   std::vector<double> x(start.begin(), start.end());
   double value = 0;
   for (std::size_t j = 0; j < table.Columns; ++j) value += objective[j] * x[j];
@@ -99,7 +103,7 @@ TRun Run(const TLocalTable& table, const std::vector<double>& objective, std::si
   model.branchAndBound();
 
   TRun run;
-  run.Nodes = static_cast<std::uint64_t>(std::max(model.getNodeCount(), 0));
+  run.Pivots = static_cast<std::uint64_t>(std::max(model.getIterationCount(), 0));
   if (poller.Stopped()) {
     run.Cancelled = true;
     return run;
@@ -180,10 +184,11 @@ TProgramCover SolveCoverProgram(const TRows& rows, const std::vector<std::uint64
   };
 
   // The fewest columns.
-  const std::int64_t firstNodes = allowance.Nodes(table.Entries);
-  if (firstNodes < 0) return result;
-  const TRun fewest = Run(table, std::vector<double>(table.Columns, 1.0), 0, best, firstNodes, poller);
-  allowance.Charge(table.Entries, fewest.Nodes);
+  const std::size_t rowCount = table.Rows.size();
+  const std::int64_t firstPivots = allowance.Pivots(table.Entries, rowCount, table.Columns);
+  if (firstPivots < 0) return result;
+  const TRun fewest = Run(table, std::vector<double>(table.Columns, 1.0), 0, best, firstPivots, poller);
+  allowance.Charge(table.Entries, rowCount, table.Columns, fewest.Pivots);
   if (fewest.Cancelled) {
     result.Cancelled = true;
     return result;
@@ -193,13 +198,14 @@ TProgramCover SolveCoverProgram(const TRows& rows, const std::vector<std::uint64
     return finish(false);
 
   // The least cost with that many columns: the cost beyond countCost per column.
-  const std::int64_t secondNodes = allowance.Nodes(table.Entries + table.Columns);
-  if (secondNodes < 0) return finish(false);
+  const std::int64_t secondPivots =
+      allowance.Pivots(table.Entries + table.Columns, rowCount + 1, table.Columns);
+  if (secondPivots < 0) return finish(false);
   std::vector<double> rest(table.Columns);
   for (std::size_t j = 0; j < table.Columns; ++j)
     rest[j] = static_cast<double>(costs[columns[j]] - countCost);
-  const TRun cheapest = Run(table, rest, count(best), best, secondNodes, poller);
-  allowance.Charge(table.Entries + table.Columns, cheapest.Nodes);
+  const TRun cheapest = Run(table, rest, count(best), best, secondPivots, poller);
+  allowance.Charge(table.Entries + table.Columns, rowCount + 1, table.Columns, cheapest.Pivots);
   if (cheapest.Cancelled) {
     result.Cancelled = true;
     return result;

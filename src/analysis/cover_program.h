@@ -20,31 +20,30 @@ struct TProgramCover {
   bool Cancelled = false;
 };
 
-// The work the integer programs may do for one minimisation, in entries of a part's table looked at
-// once per node of the branch and cut (the root's processing counted as kRootNodes nodes). Every
-// part the search left unproven draws on it, in order, until it is spent; the same problem always
-// spends it alike, so that the same input always gives the same form.
+// The work the integer programs may do for one minimisation, in lines: a pivot of the simplex
+// method on a table of r rows and c columns is r + c lines, and a program's root (the first
+// relaxation) kRootLinesPerEntry lines per entry of its table. Every part the search left unproven
+// draws on it, in order, until it is spent. Pivots, unlike the clock, come alike on every run, so
+// that the same input always gives the same form.
 class TProgramAllowance {
  public:
-  // The processing of a program's root (the relaxation and its cuts), in nodes.
-  static constexpr std::uint64_t kRootNodes = 10;
-  // A node of the branch and cut on a table of one entry costs about what this many units of the
-  // search's budget (TBudget) buy: a budget of 8,000,000 units leaves the programs 40,000 node
-  // entries, some 50 ms on a desktop core.
-  static constexpr std::uint64_t kUnitsPerNodeEntry = 250;
-  // Above this many entries a part's root alone takes longer than the programs may: it is left to
-  // the search's cover.
+  // The root of a program, per entry of its table.
+  static constexpr std::uint64_t kRootLinesPerEntry = 50;
+  // A line costs about what this many units of the search's budget (TBudget) buy, some 0.1 us: a
+  // budget of 8,000,000 units leaves the programs 400,000 lines, some 50 ms on a desktop core.
+  static constexpr std::uint64_t kUnitsPerLine = 20;
+  // Above this many entries a part's programs rarely finish within the allowance: it is left to the
+  // search's cover.
   static constexpr std::uint64_t kMaxEntries = 2'000;
 
   // The allowance bought by a search budget of units (0: none, and then the programs are unbounded).
-  explicit TProgramAllowance(std::uint64_t units)
-      : fUnbounded(units == 0), fLeft(units / kUnitsPerNodeEntry) {}
+  explicit TProgramAllowance(std::uint64_t units) : fUnbounded(units == 0), fLeft(units / kUnitsPerLine) {}
 
-  // The nodes a program on a table of entries may take, beyond its root; negative when the
-  // allowance cannot pay for the root.
-  std::int64_t Nodes(std::uint64_t entries) const;
-  // Charges a program on a table of entries that took nodes.
-  void Charge(std::uint64_t entries, std::uint64_t nodes);
+  // The pivots a program on a table of entries, rows and columns may take after its root;
+  // negative when the allowance cannot pay for the root.
+  std::int64_t Pivots(std::uint64_t entries, std::uint64_t rows, std::uint64_t columns) const;
+  // Charges a program on such a table that took pivots after its root.
+  void Charge(std::uint64_t entries, std::uint64_t rows, std::uint64_t columns, std::uint64_t pivots);
 
  private:
   bool fUnbounded;
@@ -54,7 +53,8 @@ class TProgramAllowance {
 // The cheapest cover of rows (each a sorted list of columns of costs), when a cover that is no
 // dearer than cover exists: each column's cost holds countCost once, and countCost exceeds what the
 // rest of all the columns' costs add up to, so that fewer columns always cost less. The first
-// program finds the fewest columns that cover rows, the second the cover of least cost of that many,
+// program finds the fewest columns that cover rows, the second the cover of least cost of that many
+// (no cover has fewer),
 // each starting from the best cover known. Draws on allowance; polls poller.
 TProgramCover SolveCoverProgram(const TRows& rows, const std::vector<std::uint64_t>& costs,
                                 std::uint64_t countCost, const TRow& cover, TProgramAllowance& allowance,

@@ -279,8 +279,8 @@ TEST(Minimise, TheIntegerProgramStoppedProvesNothing) {
   std::sort(every.begin(), every.end());
   every.erase(std::unique(every.begin(), every.end()), every.end());
   using analysis::TProgramAllowance;
-  for (const std::uint64_t units :
-       {std::uint64_t{1}, TProgramAllowance::kUnitsPerNodeEntry * TProgramAllowance::kRootNodes * entries}) {
+  for (const std::uint64_t units : {std::uint64_t{1}, TProgramAllowance::kUnitsPerLine *
+                                                          TProgramAllowance::kRootLinesPerEntry * entries}) {
     SCOPED_TRACE("units " + std::to_string(units));
     TProgramAllowance allowance(units);
     const analysis::TProgramCover program =
@@ -300,17 +300,21 @@ TEST(Minimise, TheIntegerProgramStoppedProvesNothing) {
   ExpectSameFunction(input, form);
 }
 
-// The allowance of the programs: what a root and a node cost, and when it runs out.
+// The allowance of the programs: what a root and a pivot cost, and when it runs out. It decides
+// where a program stops, so a change to it changes minimal forms.
 TEST(Minimise, TheIntegerProgramsAllowance) {
   using analysis::TProgramAllowance;
-  TProgramAllowance allowance(TProgramAllowance::kUnitsPerNodeEntry * 10'000);  // 10,000 node entries
-  EXPECT_EQ(allowance.Nodes(100), 100 - static_cast<std::int64_t>(TProgramAllowance::kRootNodes));
-  allowance.Charge(100, 40);  // 40 nodes and the root on 100 entries
-  EXPECT_EQ(allowance.Nodes(100), 50 - static_cast<std::int64_t>(TProgramAllowance::kRootNodes));
-  EXPECT_LT(allowance.Nodes(1'000), 0);  // not even the root
-  allowance.Charge(1'000, 100);
-  EXPECT_LT(allowance.Nodes(1), 0);
-  EXPECT_GT(TProgramAllowance(0).Nodes(1'000'000), 1'000'000);  // none: unbounded
+  constexpr std::uint64_t root = TProgramAllowance::kRootLinesPerEntry;
+  TProgramAllowance allowance(TProgramAllowance::kUnitsPerLine * 100'000);  // 100,000 lines
+  // A table of 100 entries, 40 rows and 60 columns: its root, then 100 lines a pivot.
+  EXPECT_EQ(allowance.Pivots(100, 40, 60), static_cast<std::int64_t>((100'000 - 100 * root) / 100));
+  allowance.Charge(100, 40, 60, 500);
+  const std::uint64_t left = 100'000 - 100 * root - 500 * 100;
+  EXPECT_EQ(allowance.Pivots(100, 40, 60), static_cast<std::int64_t>((left - 100 * root) / 100));
+  EXPECT_LT(allowance.Pivots(left / root + 1, 1, 1), 0);  // not even the root
+  allowance.Charge(left, 1, 1, 0);
+  EXPECT_LT(allowance.Pivots(1, 1, 1), 0);
+  EXPECT_GT(TProgramAllowance(0).Pivots(1'000'000, 1'000, 1'000), 1'000'000);  // none: unbounded
 }
 
 // The forms that the search proves alone stay as they were: on generated functions, the search
@@ -481,12 +485,13 @@ TEST(Minimise, ALongExpressionLeavesTheSearchHalfOfTheBudget) {
   ExpectSameFunction(input, form);
 }
 
-// A random truth table of ten variables written out minterm by minterm: the exact search cannot
-// finish it within the default budget. What it gives must still be the function, with no product
-// the others cover, say that it is not proven minimal, and be the same on every run.
+// A random truth table of eleven variables written out minterm by minterm: neither the exact search
+// nor the integer program behind it can finish it within the default budget. What it gives must still be the
+// function, with no product the others cover, say that it is not proven minimal, and be the same on every
+// run.
 TEST(Minimise, AHardFunctionStopsAtTheDefaultBudgetWithACorrectCover) {
   std::mt19937 random(10);
-  const std::string input = SumOfMinterms(10, [&random](std::uint32_t) { return random() % 2 == 0; });
+  const std::string input = SumOfMinterms(11, [&random](std::uint32_t) { return random() % 2 == 0; });
   const TCompiledExpression compiled = CompileChecked(input);
   const TBooleanAnalyser analyser;
   for (const bool productOfSums : {false, true}) {
@@ -503,10 +508,10 @@ TEST(Minimise, AHardFunctionStopsAtTheDefaultBudgetWithACorrectCover) {
     EXPECT_EQ(minimise().Text, form.Text);
     // Each term left out changes the function: some minterm that the term decides (where a product
     // is True, or a sum False) no other term decides.
-    std::vector<std::vector<bool>> decides(form.Terms.size(), std::vector<bool>(1024));
-    std::vector<int> deciders(1024, 0);
+    std::vector<std::vector<bool>> decides(form.Terms.size(), std::vector<bool>(2048));
+    std::vector<int> deciders(2048, 0);
     for (std::size_t t = 0; t < form.Terms.size(); ++t) {
-      for (std::uint32_t m = 0; m < 1024; ++m) {
+      for (std::uint32_t m = 0; m < 2048; ++m) {
         bool all = true;  // every literal True in a product, or False in a sum
         for (const TLiteral& literal : form.Terms[t]) {
           const bool holds = (((m >> literal.Variable) & 1) != 0) != literal.Negated;
@@ -518,7 +523,7 @@ TEST(Minimise, AHardFunctionStopsAtTheDefaultBudgetWithACorrectCover) {
     }
     for (std::size_t t = 0; t < form.Terms.size(); ++t) {
       bool needed = false;
-      for (std::uint32_t m = 0; m < 1024 && !needed; ++m) needed = decides[t][m] && deciders[m] == 1;
+      for (std::uint32_t m = 0; m < 2048 && !needed; ++m) needed = decides[t][m] && deciders[m] == 1;
       EXPECT_TRUE(needed) << "term " << t << " is redundant";
     }
   }
