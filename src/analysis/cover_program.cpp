@@ -12,18 +12,25 @@
 
 namespace analysis {
 
+std::uint64_t TProgramAllowance::PivotLines(std::uint64_t entries, std::uint64_t rows,
+                                            std::uint64_t columns) {
+  const std::uint64_t scale = std::max(entries, kLargeTable);
+  return (rows + columns) * scale / kLargeTable * scale / kLargeTable;
+}
+
 std::int64_t TProgramAllowance::Pivots(std::uint64_t entries, std::uint64_t rows,
                                        std::uint64_t columns) const {
   if (fUnbounded) return std::numeric_limits<int>::max();
   const std::uint64_t root = entries * kRootLinesPerEntry;
   if (fLeft < root) return -1;
-  return static_cast<std::int64_t>(std::min<std::uint64_t>(
-      (fLeft - root) / std::max<std::uint64_t>(rows + columns, 1), std::numeric_limits<int>::max()));
+  return static_cast<std::int64_t>(
+      std::min<std::uint64_t>((fLeft - root) / std::max<std::uint64_t>(PivotLines(entries, rows, columns), 1),
+                              std::numeric_limits<int>::max()));
 }
 
 void TProgramAllowance::Charge(std::uint64_t entries, std::uint64_t rows, std::uint64_t columns,
                                std::uint64_t pivots) {
-  const std::uint64_t spent = entries * kRootLinesPerEntry + pivots * (rows + columns);
+  const std::uint64_t spent = entries * kRootLinesPerEntry + pivots * PivotLines(entries, rows, columns);
   fLeft = spent >= fLeft ? 0 : fLeft - spent;
 }
 
@@ -93,7 +100,10 @@ TRun Run(const TLocalTable& table, const std::vector<double>& objective, std::si
   model.setLogLevel(0);
   model.messageHandler()->setLogLevel(0);
   // Strong branching costs more than it saves on covering tables, and so do cuts: none are added.
+  // The branches go by pseudo-costs from the first node on (trusted at once); on tables of eight
+  // variables that halves the time of the slowest proofs.
   model.setNumberStrong(0);
+  model.setNumberBeforeTrust(0);
   const TStopHandler handler(poller, pivots);
   model.passInEventHandler(&handler);
   std::vector<double> x(start.begin(), start.end());

@@ -21,17 +21,20 @@ struct TProgramCover {
 };
 
 // The work the integer programs may do for one minimisation, in lines: a pivot of the simplex
-// method on a table of r rows and c columns is r + c lines, and a program's root (the first
-// relaxation) kRootLinesPerEntry lines per entry of its table. Every part the search left unproven
-// draws on it, in order, until it is spent. Pivots, unlike the clock, come alike on every run, so
-// that the same input always gives the same form.
+// method on a table of r rows and c columns is r + c lines, times the square of the ratio of its
+// entries to kLargeTable on a larger table (whose pivots take longer, and which needs more of them
+// to settle anything); a program's root (its first relaxation) is kRootLinesPerEntry lines per
+// entry. Every part the search left unproven draws on it, in order, until it is spent. Pivots,
+// unlike the clock, come alike on every run, so that the same input always gives the same form.
 class TProgramAllowance {
  public:
+  // The entries beyond which a pivot costs more lines than the table's rows and columns.
+  static constexpr std::uint64_t kLargeTable = 1'000;
   // The root of a program, per entry of its table.
   static constexpr std::uint64_t kRootLinesPerEntry = 50;
-  // A line costs about what this many units of the search's budget (TBudget) buy, some 0.1 us: a
-  // budget of 8,000,000 units leaves the programs 400,000 lines, some 50 ms on a desktop core.
-  static constexpr std::uint64_t kUnitsPerLine = 20;
+  // A line costs about what this many units of the search's budget (TBudget) buy: a budget of
+  // 8,000,000 units leaves the programs a million lines, some 40 ms on a desktop core.
+  static constexpr std::uint64_t kUnitsPerLine = 8;
   // Above this many entries a part's programs rarely finish within the allowance: it is left to the
   // search's cover.
   static constexpr std::uint64_t kMaxEntries = 2'000;
@@ -42,6 +45,8 @@ class TProgramAllowance {
   // The pivots a program on a table of entries, rows and columns may take after its root;
   // negative when the allowance cannot pay for the root.
   std::int64_t Pivots(std::uint64_t entries, std::uint64_t rows, std::uint64_t columns) const;
+  // The lines of a pivot on a table of entries, rows and columns.
+  static std::uint64_t PivotLines(std::uint64_t entries, std::uint64_t rows, std::uint64_t columns);
   // Charges a program on such a table that took pivots after its root.
   void Charge(std::uint64_t entries, std::uint64_t rows, std::uint64_t columns, std::uint64_t pivots);
 

@@ -315,6 +315,9 @@ TEST(Minimise, TheIntegerProgramsAllowance) {
   allowance.Charge(left, 1, 1, 0);
   EXPECT_LT(allowance.Pivots(1, 1, 1), 0);
   EXPECT_GT(TProgramAllowance(0).Pivots(1'000'000, 1'000, 1'000), 1'000'000);  // none: unbounded
+  // A pivot of a large table costs its rows and columns times the square of its size's ratio.
+  EXPECT_EQ(TProgramAllowance::PivotLines(TProgramAllowance::kLargeTable, 40, 60), 100u);
+  EXPECT_EQ(TProgramAllowance::PivotLines(2 * TProgramAllowance::kLargeTable, 40, 60), 400u);
 }
 
 // The forms that the search proves alone stay as they were: on generated functions, the search
