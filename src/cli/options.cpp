@@ -98,6 +98,11 @@ bool CheckCombinations(const std::vector<std::string>& positional, TCliOptions& 
   if (options.Simplify) modes.push_back("--simplify");
   if (options.Cnf) modes.push_back("--cnf");
   const bool tableAndClassify = modes.size() == 2 && options.Table && options.Classify;
+  // Steps are those of an evaluation, of one expression or of each line in batch mode.
+  if (options.Steps && !modes.empty()) {
+    error = modes[0] + " and --steps cannot be used together";
+    return false;
+  }
   if (modes.size() > 1 && !tableAndClassify) {
     error = modes[0] + " and " + modes[1] + " cannot be used together";
     return false;
@@ -155,6 +160,7 @@ bool ParseArguments(const std::vector<std::string>& args, TCliOptions& options, 
                    : name == "--classify" ? &options.Classify
                    : name == "--simplify" ? &options.Simplify
                    : name == "--cnf"      ? &options.Cnf
+                   : name == "--steps"    ? &options.Steps
                    : name == "--tokens"   ? &options.Tokens
                    : name == "--quiet"    ? &options.Quiet
                    : name == "--help"     ? &options.Help
@@ -276,6 +282,11 @@ Options:
                         prime implicants, said to be not proven minimal;
                         more than 24 variables are refused
       --cnf             the same for a minimal product of sums
+      --steps           show the evaluation step by step before its outcome:
+                        the expression with the values put in, then one line
+                        per reduction, in the order of the precedence rules,
+                        with the expression after it and beside it what was
+                        reduced ("FALSE ^ TRUE  =>  TRUE"); at most 2000 steps
   -v, --tokens          print the token list once the checks have passed
   -q, --quiet           print only True or False, or the failure message
                         (with --table, the table alone)
@@ -288,8 +299,8 @@ Exit status:
   1   False; --classify: a contradiction; --equiv: not equivalent
   2   the evaluation failed: an expression was rejected or too long, a
       prompt was cancelled, a variable had no value, --table met more than 24
-      variables, or --simplify or --cnf more than 24; batch: at least one line
-      failed
+      variables, or --simplify or --cnf more than 24, or --steps more than
+      2000 steps; batch: at least one line failed
   3   --classify: satisfiable, True under some assignments and False under
       others
   64  usage error
@@ -299,6 +310,7 @@ Exit status:
 
 Examples:
   tarnivel-cli '¬a & b' --set a=false -s B=TRUE
+  tarnivel-cli --steps '¬a & (b ^ c)' -s a=false -s b=true -s c=false
   tarnivel-cli --table 'a ^ b & c'
   tarnivel-cli --table --format csv 'a ^ b & c' > table.csv
   tarnivel-cli --classify 'a ^ ¬a'

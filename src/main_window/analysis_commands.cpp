@@ -15,6 +15,7 @@
 
 #include "ansi_text.h"
 #include "background_job.h"
+#include "booleval_steps.h"
 #include "command_log.h"
 #include "exception_display.h"
 #include "expression_dialog.h"
@@ -83,6 +84,8 @@ TAnalysisCommands::TAnalysisCommands(QWidget* window, TExpressionEdit* field, TC
                  QKeySequence(QStringLiteral("Ctrl+Shift+E")), &TAnalysisCommands::CompareWith);
   fClassify = add("Classify", QStringLiteral("C&lassify"), QKeySequence(QStringLiteral("Ctrl+Shift+C")),
                   &TAnalysisCommands::Classify);
+  fSteps = add("EvaluateStepByStep", QStringLiteral("E&valuate Step by Step"),
+               QKeySequence(QStringLiteral("Ctrl+Shift+V")), &TAnalysisCommands::EvaluateStepByStep);
   // Only in the menu, and only while the log shows a line cut short.
   fCopyWholeLog = new QAction(QStringLiteral("Copy &Whole Log"), this);
   fCopyWholeLog->setObjectName(QStringLiteral("CopyWholeLog"));
@@ -93,7 +96,8 @@ TAnalysisCommands::TAnalysisCommands(QWidget* window, TExpressionEdit* field, TC
   fField->setToolTip(
       QStringLiteral("Right-click for the expression's menu:\n"
                      "Truth Table... (Ctrl+Shift+T), Simplify (Ctrl+Shift+S),\n"
-                     "Compare With... (Ctrl+Shift+E) and Classify (Ctrl+Shift+C).\n"
+                     "Compare With... (Ctrl+Shift+E), Classify (Ctrl+Shift+C)\n"
+                     "and Evaluate Step by Step (Ctrl+Shift+V).\n"
                      "Type \u00AC (NOT) with Ctrl+Shift+N, or Insert \u00AC in the menu."));
 
   fJob = new TBackgroundJob(fWindow, fWindow->windowTitle());
@@ -117,6 +121,7 @@ void TAnalysisCommands::ExtendMenu(QMenu* menu) {
   menu->addSeparator();
   menu->addActions({fTruthTable, fSimplify, fCompare, fClassify});
   menu->addSeparator();
+  menu->addAction(fSteps);
   menu->addAction(fOpenInWorkbench);
   if (fLog->Shortened()) {
     menu->addSeparator();
@@ -332,4 +337,33 @@ void TAnalysisCommands::Classify() {
         log->AddLine(Text(ClassificationText(*found)));
         return true;
       });
+}
+
+void TAnalysisCommands::EvaluateStepByStep() {
+  const TWords words = {QStringLiteral("Evaluating step by step :"),
+                        QStringLiteral("Evaluation failed with message: ")};
+  const QString expression = fField->text();
+  // As Parse: the echo line stands while the values are asked.
+  BeginLog(words, expression);
+  TSteppedEvaluator tracer;
+  tracer.OnGetValue = fAskValue;
+  const TEvaluationTrace trace = tracer.Trace(EncodeWindows1252(expression));
+  if (trace.Status == TTraceStatus::TOO_LONG) {
+    fLog->AddFailureLines(Text(trace.Note), words.Failed);
+    return;
+  }
+  if (trace.Status == TTraceStatus::FAILED) {
+    fField->SelectFailure(tracer.ErrorPos());
+    fLog->AddFailureLines(Text(tracer.ErrorMessage()), words.Failed);
+    return;
+  }
+  {
+    // The steps of a long expression are shown cut, as a long result is.
+    const TCommandLog::TShortLines shortLines(*fLog);
+    QStringList lines;
+    for (const std::string& line : TraceLines(trace)) lines.append(Text(line));
+    fLog->AddLines(lines);
+  }
+  fLog->AddLine(QStringLiteral("Evaluation Succeeded."));
+  fLog->AddLine(QStringLiteral("Return value: ") + Text(BoolToStr(trace.Result)));
 }

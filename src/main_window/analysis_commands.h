@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <functional>
 #include <optional>
+#include <utility>
 
 #include "analysis.h"
 #include "booleval.h"
@@ -21,7 +22,9 @@ class TExpressionEdit;
 // Adds Insert ¬, then Truth Table..., Simplify, Compare With... and Classify, to the context menu
 // of an expression field, after Qt's own entries, each with an access letter and a shortcut that
 // works wherever the focus is in the window; the field's tooltip names them. No command asks for
-// variable values: variables stay free.
+// variable values: variables stay free. Evaluate Step by Step, after them, evaluates as Parse does,
+// asking for each value through the handler SetAskValue gives, and writes the steps before the
+// outcome.
 //
 // Each command checks the field's text as Parse does; text that fails gets Parse's selection and
 // failure lines in the command's own words. Every command begins a log of its own with an echo line
@@ -43,6 +46,9 @@ class TAnalysisCommands : public QObject {
   QAction* SimplifyAction() const { return fSimplify; }
   QAction* CompareAction() const { return fCompare; }
   QAction* ClassifyAction() const { return fClassify; }
+  QAction* StepsAction() const { return fSteps; }
+  // The question for a variable's value that Evaluate Step by Step asks: the window's own, Parse's.
+  void SetAskValue(TGetValueEvent ask) { fAskValue = std::move(ask); }
   // Whether an analysis is running.
   bool Busy() const;
 
@@ -54,6 +60,9 @@ class TAnalysisCommands : public QObject {
   // fault selected for as long as the one given fails.
   void CompareWith();
   void Classify();
+  // Evaluates the field's text step by step, with Parse's questions for the values, and writes the
+  // steps, then Parse's outcome lines; a failure as Parse reports it, under its own echo line.
+  void EvaluateStepByStep();
   // Copies the log with its lines whole, those shown cut short too.
   void CopyWholeLog();
   // Starts tarnivel-workbench from the running program's folder on the field's text; says so when
@@ -101,6 +110,8 @@ class TAnalysisCommands : public QObject {
   QAction* fSimplify = nullptr;
   QAction* fCompare = nullptr;
   QAction* fClassify = nullptr;
+  QAction* fSteps = nullptr;
+  TGetValueEvent fAskValue;  // Evaluate Step by Step's question for a value
   QAction* fCopyWholeLog = nullptr;
   QAction* fOpenInWorkbench = nullptr;
   TBackgroundJob* fJob = nullptr;

@@ -177,7 +177,7 @@ void tst_AnalysisCommands::contextMenuEndsWithTheCommands_data() {
 }
 
 // Qt's own entries, a separator, Insert ¬, a separator, the four commands with their shortcuts shown,
-// then a separator and Open in Workbench.
+// then a separator, Evaluate Step by Step and Open in Workbench.
 void tst_AnalysisCommands::contextMenuEndsWithTheCommands() {
   QFETCH(int, reason);
   QContextMenuEvent event(static_cast<QContextMenuEvent::Reason>(reason), QPoint(20, 10),
@@ -191,7 +191,7 @@ void tst_AnalysisCommands::contextMenuEndsWithTheCommands() {
   const std::unique_ptr<QMenu> standard(plain.createStandardContextMenu());
   QStringList standardTexts;
   for (QAction* action : standard->actions()) standardTexts << action->text();
-  QCOMPARE(actions.size(), standardTexts.size() + 9);
+  QCOMPARE(actions.size(), standardTexts.size() + 10);
   QStringList texts;
   for (QAction* action : actions) texts << action->text();
   QCOMPARE(texts.mid(0, standardTexts.size()), standardTexts);
@@ -202,7 +202,7 @@ void tst_AnalysisCommands::contextMenuEndsWithTheCommands() {
   texts.remove(standardTexts.size() + 2);
   QCOMPARE(texts.mid(standardTexts.size() + 1),
            QStringList({"&Insert \u00AC", "Truth Ta&ble...", "&Simplify", "Compar&e With...", "C&lassify",
-                        "Open in Wor&kbench"}));
+                        "E&valuate Step by Step", "Open in Wor&kbench"}));
   // Each access letter is one of its own in the whole menu.
   QSet<QChar> letters;
   for (const QString& text : texts) {
@@ -212,7 +212,7 @@ void tst_AnalysisCommands::contextMenuEndsWithTheCommands() {
     QVERIFY2(!letters.contains(letter), qPrintable(text));
     letters.insert(letter);
   }
-  for (QAction* action : actions.mid(standardTexts.size() + 1, 6)) {
+  for (QAction* action : actions.mid(standardTexts.size() + 1, 8)) {  // all but Open in Workbench
     if (action->isSeparator()) continue;
     QVERIFY(!action->shortcut().isEmpty());
     QVERIFY(action->isEnabled());
@@ -227,6 +227,7 @@ void tst_AnalysisCommands::shortcutsLeaveTheFieldsKeysAlone_data() {
   QTest::newRow("Simplify") << "Simplify";
   QTest::newRow("Compare With...") << "CompareWith";
   QTest::newRow("Classify") << "Classify";
+  QTest::newRow("Evaluate Step by Step") << "EvaluateStepByStep";
 }
 
 // No shortcut is an editing key of the field, or Alt+P; each works from the field and leaves its
@@ -283,6 +284,10 @@ void tst_AnalysisCommands::shortcutsLeaveTheFieldsKeysAlone() {
   Field()->setCursorPosition(2);
   QSignalSpy triggered(action, &QAction::triggered);
   if (command == QLatin1String("CompareWith")) fDialogs->Then(TDialogCatcher::Press(Qt::Key_Escape));
+  if (command == QLatin1String("EvaluateStepByStep")) {
+    fDialogs->Then(TDialogCatcher::Press(Qt::Key_Return));  // the values of A and B
+    fDialogs->Then(TDialogCatcher::Press(Qt::Key_Return));
+  }
   QTest::keyClick(Field(), static_cast<Qt::Key>(shortcut[0].key()), shortcut[0].keyboardModifiers());
   QCOMPARE(triggered.count(), 1);
   QTRY_VERIFY(!Commands()->Busy());
