@@ -71,7 +71,8 @@ std::vector<TSegment> Segments(const TRun& run, std::size_t size) {
   return {{0, run.Start + run.Length - size, true, false}, {run.Start, size - run.Start, false, true}};
 }
 
-std::string TermText(const std::vector<TLiteral>& term, bool productOfSums, const std::vector<std::string>& names) {
+std::string TermText(const std::vector<TLiteral>& term, bool productOfSums,
+                     const std::vector<std::string>& names) {
   if (term.empty()) return productOfSums ? "FALSE" : "TRUE";
   std::string text;
   for (const TLiteral& literal : term) {
@@ -109,8 +110,8 @@ std::vector<TKarnaughGroup> Groups(const TKarnaughMap& map, const TMinimalForm& 
       if (!Matches(map.MapAxis, m, care, value, n)) continue;
       for (const TSegment& r : Segments(rows, map.RowAxis.Size())) {
         for (const TSegment& c : Segments(columns, map.ColumnAxis.Size())) {
-          group.Pieces.push_back(
-              {m, r.Start, c.Start, r.Length, c.Length, r.OpenBefore, r.OpenAfter, c.OpenBefore, c.OpenAfter});
+          group.Pieces.push_back({m, r.Start, c.Start, r.Length, c.Length, r.OpenBefore, r.OpenAfter,
+                                  c.OpenBefore, c.OpenAfter});
         }
       }
     }
@@ -302,7 +303,8 @@ TKarnaughMap MakeKarnaughMap(const TCompiledExpression& expression, const TVaria
   map.SumOfProducts = analyser.MinimiseSumOfProducts(expression, fixed, control);
   if (map.SumOfProducts.Status == TAnalysisStatus::DONE)
     map.ProductOfSums = analyser.MinimiseProductOfSums(expression, fixed, control);
-  if (map.SumOfProducts.Status != TAnalysisStatus::DONE || map.ProductOfSums.Status != TAnalysisStatus::DONE) {
+  if (map.SumOfProducts.Status != TAnalysisStatus::DONE ||
+      map.ProductOfSums.Status != TAnalysisStatus::DONE) {
     map.Status = TAnalysisStatus::CANCELLED;
     return map;
   }
@@ -316,7 +318,8 @@ TKarnaughMap MakeKarnaughMap(const TCompiledExpression& expression, const TVaria
 std::string KarnaughMapText(const TKarnaughMap& map, bool productOfSums, TTableFormat format) {
   const bool markdown = format == TTableFormat::MARKDOWN;
   std::string text;
-  AppendMaps(text, map, markdown, [&](std::uint64_t row) { return std::string(map.Values[row] ? "1" : "0"); });
+  AppendMaps(text, map, markdown,
+             [&](std::uint64_t row) { return std::string(map.Values[row] ? "1" : "0"); });
   const TMinimalForm& form = productOfSums ? map.ProductOfSums : map.SumOfProducts;
   const std::vector<TKarnaughGroup>& groups = map.Groups(productOfSums);
   text += "\n" + MinimalFormText(form, productOfSums) + "\n";

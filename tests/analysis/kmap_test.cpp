@@ -88,8 +88,10 @@ void CheckGroups(const TKarnaughMap& map, bool productOfSums) {
       const std::size_t lastRow = map.RowAxis.Size() - 1;
       const std::size_t lastColumn = map.ColumnAxis.Size() - 1;
       EXPECT_EQ(piece.OpenTop, piece.Row == 0 && piece.Rows <= lastRow && has(lastRow, piece.Column));
-      EXPECT_EQ(piece.OpenBottom, piece.Row + piece.Rows - 1 == lastRow && piece.Row > 0 && has(0, piece.Column));
-      EXPECT_EQ(piece.OpenLeft, piece.Column == 0 && piece.Columns <= lastColumn && has(piece.Row, lastColumn));
+      EXPECT_EQ(piece.OpenBottom,
+                piece.Row + piece.Rows - 1 == lastRow && piece.Row > 0 && has(0, piece.Column));
+      EXPECT_EQ(piece.OpenLeft,
+                piece.Column == 0 && piece.Columns <= lastColumn && has(piece.Row, lastColumn));
       EXPECT_EQ(piece.OpenRight,
                 piece.Column + piece.Columns - 1 == lastColumn && piece.Column > 0 && has(piece.Row, 0));
     }
@@ -147,8 +149,12 @@ TEST(KarnaughMap, SampledFunctionsOfFiveAndSixVariables) {
   for (const std::size_t n : {5, 6}) {
     const std::uint64_t mask = n == 6 ? ~std::uint64_t{0} : (std::uint64_t{1} << 32) - 1;
     // Random tables, sparse ones (few large groups), and those of a few structured functions.
-    std::vector<std::uint64_t> tables = {0, mask, 0x6996966996696996 & mask, 0xF0F0F0F0F0F0F0F0 & mask,
-                                         0x8000000000000001 & mask, 0x00FF00FF00FF00FF & mask};
+    std::vector<std::uint64_t> tables = {0,
+                                         mask,
+                                         0x6996966996696996 & mask,
+                                         0xF0F0F0F0F0F0F0F0 & mask,
+                                         0x8000000000000001 & mask,
+                                         0x00FF00FF00FF00FF & mask};
     for (int i = 0; i < 150; ++i) {
       const std::uint64_t a = random(), b = random();
       tables.push_back((i % 3 == 0 ? a & b : i % 3 == 1 ? a | b : a) & mask);
@@ -170,8 +176,8 @@ TEST(KarnaughMap, Layouts) {
                                              {4, 0, 2, 2, 1, 1},
                                              {5, 1, 2, 2, 1, 2},
                                              {6, 2, 2, 2, 2, 2}}) {
-    const TKarnaughMap map = MakeKarnaughMap(CompileChecked(SumOfMinterms(static_cast<int>(row.Variables),
-                                                                          [](std::uint32_t) { return true; })));
+    const TKarnaughMap map = MakeKarnaughMap(
+        CompileChecked(SumOfMinterms(static_cast<int>(row.Variables), [](std::uint32_t) { return true; })));
     SCOPED_TRACE(row.Variables);
     EXPECT_EQ(map.MapAxis.Variables.size(), row.MapVariables);
     EXPECT_EQ(map.RowAxis.Variables.size(), row.RowVariables);
@@ -211,7 +217,9 @@ TEST(KarnaughMap, GroupsThatWrap) {
   for (const TKarnaughGroup& group : six.Products) {
     std::set<std::size_t> maps;
     for (const TKarnaughPiece& piece : group.Pieces) maps.insert(piece.Map);
-    EXPECT_EQ(maps.size(), group.Text == Bytes("¬A & B") ? 2u : group.Text == "A & C & D & E & F" ? 1u : 0u)
+    EXPECT_EQ(maps.size(), group.Text == Bytes("¬A & B")       ? 2u
+                           : group.Text == "A & C & D & E & F" ? 1u
+                                                               : 0u)
         << group.Text;
   }
 }
@@ -219,7 +227,8 @@ TEST(KarnaughMap, GroupsThatWrap) {
 TEST(KarnaughMap, FixedVariablesLimitAndCancel) {
   // Eight variables, two of them fixed: a map of the other six.
   const TCompiledExpression eight = CompileChecked("a & b ^ c & d ^ e & f ^ g & h");
-  const TKarnaughMap fixed = MakeKarnaughMap(eight, {{"A", true}, {"H", false}}, {"a", "b", "c", "d", "e", "f", "g", "h"});
+  const TKarnaughMap fixed =
+      MakeKarnaughMap(eight, {{"A", true}, {"H", false}}, {"a", "b", "c", "d", "e", "f", "g", "h"});
   ASSERT_EQ(fixed.Status, TAnalysisStatus::DONE);
   EXPECT_EQ(fixed.Variables, (std::vector<std::string>{"b", "c", "d", "e", "f", "g"}));
   EXPECT_EQ(fixed.SumOfProducts.Text, "b ^ c & d ^ e & f");
@@ -313,8 +322,9 @@ TEST(TermLists, ShortAndLong) {
   EXPECT_EQ(constant.Minterms, "Minterms: \u03a3m(0, 1)");
   EXPECT_EQ(constant.Maxterms, "Maxterms: \u03a0M()");
   // Past the first 64 terms of a list, the count: 12 variables, True in the rows where A is.
-  const TTermLists many = *TermListsText(TTruthTableRows(CompileChecked("a & (b ^ ¬b) & c ^ a & ¬c ^ "
-                                                                        "d & e & f & g & h & i & j & k & l & FALSE")));
+  const TTermLists many =
+      *TermListsText(TTruthTableRows(CompileChecked("a & (b ^ ¬b) & c ^ a & ¬c ^ "
+                                                    "d & e & f & g & h & i & j & k & l & FALSE")));
   std::string expected = "Maxterms: \u03a0M(";
   for (int k = 0; k < 64; ++k) expected += (k ? ", " : "") + std::to_string(k);
   EXPECT_EQ(many.Maxterms, expected + ", \u2026 1984 more, 2048 in all)");
@@ -322,8 +332,8 @@ TEST(TermLists, ShortAndLong) {
   EXPECT_EQ(many.Minterms.substr(many.Minterms.size() - tail.size()), tail);
   EXPECT_EQ(many.Minterms.find("Minterms: \u03a3m(2048, 2049, "), 0u);
   // Too many variables for a table: nothing.
-  EXPECT_FALSE(TermListsText(TTruthTableRows(CompileChecked(
-      "a&b&c&d&e&f&g&h&i&j&k&l&m&n&o&p&q&r&s&t&u&v&w&x&y"))));
+  EXPECT_FALSE(
+      TermListsText(TTruthTableRows(CompileChecked("a&b&c&d&e&f&g&h&i&j&k&l&m&n&o&p&q&r&s&t&u&v&w&x&y"))));
 }
 
 }  // namespace

@@ -54,9 +54,9 @@ struct TKarnaughPiece {
 
 // One term of a minimal form on the map: a product covers ones, a sum (of a product of sums) zeros.
 struct TKarnaughGroup {
-  std::size_t Term = 0;  // index into the form's Terms
-  std::string Text;      // the term alone: "¬A & B" for a product, "A ^ ¬B" for a sum
-  std::vector<std::uint64_t> Cells;   // the truth-table rows it covers, ascending
+  std::size_t Term = 0;                // index into the form's Terms
+  std::string Text;                    // the term alone: "¬A & B" for a product, "A ^ ¬B" for a sum
+  std::vector<std::uint64_t> Cells;    // the truth-table rows it covers, ascending
   std::vector<TKarnaughPiece> Pieces;  // together exactly the cells, each cell in one piece
 };
 
