@@ -4,6 +4,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <algorithm>
+#include <iterator>
 
 #include "ansi_text.h"
 #include "report.h"
@@ -47,9 +48,14 @@ TKarnaughMapView::TKarnaughMapView(QWidget* parent) : QWidget(parent) {
 }
 
 QColor TKarnaughMapView::GroupColor(std::size_t group) {
-  // Hues a golden angle apart: any few neighbours differ clearly.
-  const int hue = static_cast<int>((group * 137 + 210) % 360);
-  return QColor::fromHsv(hue, 230, group % 2 ? 170 : 200);
+  // Eight colours that stay apart on white and from each other; past them, hues a golden angle
+  // apart, darker on every other group.
+  static const QColor kColours[] = {
+      QColor(0x1F, 0x6F, 0xD0), QColor(0xD0, 0x30, 0x30), QColor(0x20, 0xA0, 0x40), QColor(0xE0, 0x80, 0x00),
+      QColor(0x80, 0x40, 0xC0), QColor(0x00, 0xA0, 0xA0), QColor(0xD0, 0x40, 0xA0), QColor(0x80, 0x60, 0x30)};
+  if (group < std::size(kColours)) return kColours[group];
+  const int hue = static_cast<int>((group * 137 + 30) % 360);
+  return QColor::fromHsv(hue, 220, group % 2 ? 160 : 210);
 }
 
 void TKarnaughMapView::SetMap(std::shared_ptr<const TKarnaughMap> map) {

@@ -119,7 +119,6 @@ bool TKarnaughMapWindow::ExportSvg(const QString& fileName, bool quiet) {
   generator.setSize(fView->sizeHint());
   generator.setViewBox(QRect(QPoint(0, 0), fView->sizeHint()));
   generator.setTitle(QStringLiteral("Karnaugh map"));
-  generator.setDescription(fExpression.left(kMostShownChars));
   QPainter painter;
   if (painter.begin(&generator)) {
     fView->Paint(painter);

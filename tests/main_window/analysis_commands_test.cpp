@@ -23,6 +23,8 @@
 #include "command_log.h"
 #include "dialog_catcher.h"
 #include "form1.h"
+#include "karnaugh_map_view.h"
+#include "karnaugh_map_window.h"
 #include "truth_table_model.h"
 #include "truth_table_window.h"
 
@@ -126,6 +128,7 @@ class tst_AnalysisCommands : public QObject {
   void progressShowsSoonForASearch();
   void longResultIsShownCutAndCopiedWhole();
   void namesAsFirstWritten();
+  void karnaughMapOpensItsWindowOrSaysWhyNot();
 
  private:
   QLineEdit* Field() const { return fForm->findChild<QLineEdit*>(QStringLiteral("ed_Bstring")); }
@@ -848,6 +851,33 @@ void tst_AnalysisCommands::namesAsFirstWritten() {
   QVERIFY(table);
   QCOMPARE(table->Model()->headerData(0, Qt::Horizontal).toString(), QStringLiteral("temperatureHigh"));
   QCOMPARE(table->Model()->headerData(1, Qt::Horizontal).toString(), QStringLiteral("pressureLow"));
+}
+
+// Karnaugh Map... opens the map in a window of its own and says so in the log; beyond six variables
+// the log says why not, in the command's own words, and no window opens.
+void tst_AnalysisCommands::karnaughMapOpensItsWindowOrSaysWhyNot() {
+  const QString expression = QStringLiteral(u"Door & \u00ACb ^ c");
+  Run(expression, Commands()->KarnaughMapAction());
+  QCOMPARE(LogLines(), QStringList({QStringLiteral("Karnaugh map of :\"%1\"").arg(expression),
+                                    QStringLiteral("Shown in its own window: 8 cells, 3 variables")}));
+  QTRY_VERIFY(fForm->findChild<TKarnaughMapWindow*>());
+  auto* window = fForm->findChild<TKarnaughMapWindow*>();
+  QVERIFY(window->isVisible());
+  const TKarnaughMap* map = window->View()->Map();
+  QVERIFY(map);
+  QCOMPARE(map->Variables, (std::vector<std::string>{"Door", "b", "c"}));
+  QCOMPARE(map->SumOfProducts.Text, std::string("Door & \xAC"
+                                                "b ^ c"));
+  window->close();
+  QTRY_VERIFY(!fForm->findChild<TKarnaughMapWindow*>());
+
+  const QString seven = QStringLiteral("a ^ b ^ c ^ d ^ e ^ f ^ g");
+  Run(seven, Commands()->KarnaughMapAction());
+  QCOMPARE(LogLines(), QStringList({QStringLiteral("Karnaugh map of :\"%1\"").arg(seven),
+                                    QStringLiteral("Karnaugh map failed with message: "),
+                                    QStringLiteral("Too many variables for a Karnaugh map: 7 (at most 6)")}));
+  QTest::qWait(50);
+  QVERIFY(!fForm->findChild<TKarnaughMapWindow*>());
 }
 
 QTEST_MAIN(tst_AnalysisCommands)
