@@ -120,43 +120,17 @@ std::vector<TKarnaughGroup> Groups(const TKarnaughMap& map, const TMinimalForm& 
   return groups;
 }
 
-// The name of the i-th term: a to z, then A to Z.
-char GroupLetter(std::size_t i) {
-  return i < 26 ? static_cast<char>('a' + i) : static_cast<char>('A' + (i - 26) % 26);
-}
-
-std::string Joined(const TKarnaughMap& map, const TKarnaughAxis& axis) {
-  std::string text;
-  for (const std::size_t v : axis.Variables) {
-    if (!text.empty()) text += ' ';
-    text += map.Variables[v];
-  }
-  return text;
-}
-
 std::string Padded(std::string text, std::size_t width, bool right) {
   if (text.size() >= width) return text;
   return right ? std::string(width - text.size(), ' ') + text : text + std::string(width - text.size(), ' ');
-}
-
-// "A=0 B=1": the values that select a map; empty for a lone map.
-std::string MapLabel(const TKarnaughMap& map, std::size_t m) {
-  std::string label;
-  const std::size_t k = map.MapAxis.Variables.size();
-  for (std::size_t i = 0; i < k; ++i) {
-    if (!label.empty()) label += ' ';
-    label += map.Variables[map.MapAxis.Variables[i]];
-    label += ((map.MapAxis.Codes[m] >> (k - 1 - i)) & 1) ? "=1" : "=0";
-  }
-  return label;
 }
 
 // The lines of one map, each cell's text given by cell(row of the truth table). Aligned text: a
 // corner "A B \ C D", the column codes, then a row code and the cells per line. Markdown: a table.
 std::vector<std::string> MapLines(const TKarnaughMap& map, std::size_t m, bool markdown,
                                   const std::function<std::string(std::uint64_t)>& cell) {
-  const std::string rowNames = Joined(map, map.RowAxis);
-  const std::string columnNames = Joined(map, map.ColumnAxis);
+  const std::string rowNames = KarnaughAxisNames(map, map.RowAxis);
+  const std::string columnNames = KarnaughAxisNames(map, map.ColumnAxis);
   const std::string corner = rowNames.empty() ? columnNames : rowNames + " \\ " + columnNames;
   std::vector<std::string> lines;
   if (markdown) {
@@ -200,7 +174,7 @@ void AppendMaps(std::string& text, const TKarnaughMap& map, bool markdown,
   if (markdown) {
     for (std::size_t m = 0; m < map.Maps.size(); ++m) {
       if (m > 0) text += "\n";
-      if (map.Maps.size() > 1) text += MapLabel(map, m) + ":\n\n";
+      if (map.Maps.size() > 1) text += KarnaughMapLabel(map, m) + ":\n\n";
       for (const std::string& line : MapLines(map, m, true, cell)) text += line + "\n";
     }
     return;
@@ -215,7 +189,7 @@ void AppendMaps(std::string& text, const TKarnaughMap& map, bool markdown,
       if (at == map.Maps.end()) continue;
       const std::size_t m = static_cast<std::size_t>(at - map.Maps.begin());
       std::vector<std::string> block;
-      if (map.Maps.size() > 1) block.push_back(MapLabel(map, m));
+      if (map.Maps.size() > 1) block.push_back(KarnaughMapLabel(map, m));
       for (std::string& line : MapLines(map, m, false, cell)) block.push_back(std::move(line));
       for (const std::string& line : block) width = std::max(width, line.size());
       blocks.push_back(std::move(block));
@@ -233,6 +207,30 @@ void AppendMaps(std::string& text, const TKarnaughMap& map, bool markdown,
 }
 
 }  // namespace
+
+char KarnaughGroupLetter(std::size_t term) {
+  return term < 26 ? static_cast<char>('a' + term) : static_cast<char>('A' + (term - 26) % 26);
+}
+
+std::string KarnaughAxisNames(const TKarnaughMap& map, const TKarnaughAxis& axis) {
+  std::string text;
+  for (const std::size_t v : axis.Variables) {
+    if (!text.empty()) text += ' ';
+    text += map.Variables[v];
+  }
+  return text;
+}
+
+std::string KarnaughMapLabel(const TKarnaughMap& map, std::size_t subMap) {
+  std::string label;
+  const std::size_t k = map.MapAxis.Variables.size();
+  for (std::size_t i = 0; i < k; ++i) {
+    if (!label.empty()) label += ' ';
+    label += map.Variables[map.MapAxis.Variables[i]];
+    label += ((map.MapAxis.Codes[subMap] >> (k - 1 - i)) & 1) ? "=1" : "=0";
+  }
+  return label;
+}
 
 std::string TKarnaughAxis::CodeText(std::size_t position) const {
   std::string text;
@@ -329,9 +327,9 @@ std::string KarnaughMapText(const TKarnaughMap& map, bool productOfSums, TTableF
   std::vector<std::string> marks(map.RowCount());
   for (std::size_t g = 0; g < groups.size(); ++g) {
     text += markdown ? "- " : "  ";
-    text += GroupLetter(g);
+    text += KarnaughGroupLetter(g);
     text += ": " + groups[g].Text + "\n";
-    for (const std::uint64_t row : groups[g].Cells) marks[row] += GroupLetter(g);
+    for (const std::uint64_t row : groups[g].Cells) marks[row] += KarnaughGroupLetter(g);
   }
   text += "\n";
   AppendMaps(text, map, markdown, [&](std::uint64_t row) { return marks[row].empty() ? "." : marks[row]; });

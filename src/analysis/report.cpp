@@ -119,11 +119,19 @@ std::string KarnaughLimitText(std::size_t variables) {
          std::to_string(TKarnaughMap::kMaxVariables) + ")";
 }
 
-std::string KarnaughCellText(const TKarnaughMap& map, std::uint64_t row) {
+std::string KarnaughCellText(const TKarnaughMap& map, std::uint64_t row, bool productOfSums) {
   std::string text = "Row " + std::to_string(row);
   const std::string assignment = AssignmentText(map.Variables, map.Assignment(row));
   if (!assignment.empty()) text += ": " + assignment;
-  return text + ", " + BoolToStr(row < map.Values.size() && map.Values[row]);
+  text += ", " + BoolToStr(row < map.Values.size() && map.Values[row]);
+  std::string letters;
+  const std::vector<TKarnaughGroup>& groups = map.Groups(productOfSums);
+  for (std::size_t i = 0; i < groups.size(); ++i) {
+    if (!std::binary_search(groups[i].Cells.begin(), groups[i].Cells.end(), row)) continue;
+    if (!letters.empty()) letters += ", ";
+    letters += KarnaughGroupLetter(i);
+  }
+  return letters.empty() ? text : text + " (" + letters + ")";
 }
 
 std::optional<TTermLists> TermListsText(const TTruthTableRows& rows, const TAnalysisControl& control) {

@@ -11,25 +11,14 @@
 
 namespace {
 
-// The letter that names the i-th term, as KarnaughMapText names it.
-QChar GroupLetter(std::size_t i) {
-  return QLatin1Char(i < 26 ? static_cast<char>('a' + i) : static_cast<char>('A' + (i - 26) % 26));
-}
+QChar GroupLetter(std::size_t i) { return QLatin1Char(KarnaughGroupLetter(i)); }
 
 QString Joined(const TKarnaughMap& map, const TKarnaughAxis& axis) {
-  QStringList names;
-  for (const std::size_t v : axis.Variables) names << DecodeWindows1252(map.Variables[v]);
-  return names.join(QLatin1Char(' '));
+  return DecodeWindows1252(KarnaughAxisNames(map, axis));
 }
 
 QString MapLabel(const TKarnaughMap& map, std::size_t m) {
-  QStringList parts;
-  const std::size_t k = map.MapAxis.Variables.size();
-  for (std::size_t i = 0; i < k; ++i) {
-    parts << DecodeWindows1252(map.Variables[map.MapAxis.Variables[i]]) + QLatin1Char('=') +
-                 QLatin1Char(((map.MapAxis.Codes[m] >> (k - 1 - i)) & 1) ? '1' : '0');
-  }
-  return parts.join(QLatin1Char(' '));
+  return DecodeWindows1252(KarnaughMapLabel(map, m));
 }
 
 // How far the loop of the i-th group keeps inside its cells: loops of neighbouring groups that
@@ -161,18 +150,7 @@ std::optional<std::uint64_t> TKarnaughMapView::RowAt(const QPointF& point) const
 }
 
 QString TKarnaughMapView::CellText(std::uint64_t row) const {
-  if (!fMap) return {};
-  QString text = DecodeWindows1252(KarnaughCellText(*fMap, row));
-  QString letters;
-  const std::vector<TKarnaughGroup>& groups = fMap->Groups(fProductOfSums);
-  for (std::size_t i = 0; i < groups.size(); ++i) {
-    if (std::binary_search(groups[i].Cells.begin(), groups[i].Cells.end(), row)) {
-      if (!letters.isEmpty()) letters += QStringLiteral(", ");
-      letters += GroupLetter(i);
-    }
-  }
-  if (!letters.isEmpty()) text += QStringLiteral(" (") + letters + QLatin1Char(')');
-  return text;
+  return fMap ? DecodeWindows1252(KarnaughCellText(*fMap, row, fProductOfSums)) : QString();
 }
 
 void TKarnaughMapView::Paint(QPainter& painter) const {

@@ -45,7 +45,7 @@ class TKarnaughMapView : public QWidget {
   // The cell hovered over last, and the one clicked (marked).
   std::optional<std::uint64_t> HoveredRow() const { return fHovered; }
   std::optional<std::uint64_t> SelectedRow() const { return fSelected; }
-  // What hovering over row shows: KarnaughCellText, and the letters of the groups that cover it.
+  // What hovering over row shows: KarnaughCellText for the form shown.
   QString CellText(std::uint64_t row) const;
 
   // The whole drawing at its natural size, on a white ground, as the exports write it.

@@ -310,8 +310,12 @@ B C \ D E  00  01  11  10    B C \ D E  00  01  11  10
 
 TEST(KarnaughMap, CellText) {
   const TKarnaughMap map = MakeKarnaughMap(CompileChecked("a & ¬b"), {}, {"a", "Bee"});
-  EXPECT_EQ(KarnaughCellText(map, 2), "Row 2: a=TRUE Bee=FALSE, True");
-  EXPECT_EQ(KarnaughCellText(map, 3), "Row 3: a=TRUE Bee=TRUE, False");
+  EXPECT_EQ(KarnaughCellText(map, 2, false), "Row 2: a=TRUE Bee=FALSE, True (a)");
+  EXPECT_EQ(KarnaughCellText(map, 3, false), "Row 3: a=TRUE Bee=TRUE, False");
+  // The zeros' cells in the product of sums: a & ¬Bee has the sums a and ¬Bee.
+  EXPECT_EQ(KarnaughCellText(map, 0, true), "Row 0: a=FALSE Bee=FALSE, False (a)");
+  EXPECT_EQ(KarnaughCellText(map, 1, true), "Row 1: a=FALSE Bee=TRUE, False (a, b)");
+  EXPECT_EQ(KarnaughCellText(map, 2, true), "Row 2: a=TRUE Bee=FALSE, True");
 }
 
 TEST(TermLists, ShortAndLong) {

@@ -110,6 +110,13 @@ TKarnaughMap MakeKarnaughMap(const TCompiledExpression& expression, const TVaria
                              const std::vector<std::string>& spellings = {},
                              const TBooleanAnalyser& analyser = {}, const TAnalysisControl& control = {});
 
+// The letter that names the i-th term of a form on a map: a to z, then A to Z.
+char KarnaughGroupLetter(std::size_t term);
+// "A B": the names of an axis's variables, first first; empty for an axis without one.
+std::string KarnaughAxisNames(const TKarnaughMap& map, const TKarnaughAxis& axis);
+// "A=0 B=1": the values that select a map; empty for a lone map.
+std::string KarnaughMapLabel(const TKarnaughMap& map, std::size_t subMap);
+
 // The map as text: TEXT for a terminal or a pipe, MARKDOWN for a document (CSV is taken as TEXT).
 // First the map of ones and zeros, then the form's line (MinimalFormText), each term named by a
 // letter (a, b, ..., z, A, ..., Z), and the map again with each cell showing the letters of the

@@ -41,9 +41,10 @@ std::string TableLimitText(std::size_t columns);
 // drawn.
 std::string KarnaughLimitText(std::size_t variables);
 
-// "Row 5: A=TRUE B=FALSE C=TRUE, True": a cell of a map, the truth-table row it stands for, the
-// values of the free variables there and the function's value.
-std::string KarnaughCellText(const TKarnaughMap& map, std::uint64_t row);
+// "Row 5: A=TRUE B=FALSE C=TRUE, True (a, c)": a cell of a map, the truth-table row it stands for,
+// the values of the free variables there, the function's value and the letters of the terms of
+// the form (productOfSums or not) that cover it, when any do.
+std::string KarnaughCellText(const TKarnaughMap& map, std::uint64_t row, bool productOfSums);
 
 // The function of rows as its list of minterms and its list of maxterms, the truth-table rows where
 // it is True and where it is False: "Minterms: Σm(1, 3, 5, 7)" and "Maxterms: ΠM(0, 2, 4, 6)"; an
