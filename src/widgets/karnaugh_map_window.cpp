@@ -87,9 +87,12 @@ TKarnaughMapWindow::TKarnaughMapWindow(QWidget* parent, const QString& expressio
   for (const QKeySequence& keys : {QKeySequence(Qt::Key_Escape), QKeySequence(QStringLiteral("Ctrl+W"))})
     connect(new QShortcut(keys, this), &QShortcut::activated, this, &QWidget::close);
 
-  // Large enough for the whole map where the screen has room for it.
+  // Large enough for the whole map with either form's legend where the screen has room for it.
   const QScreen* screen = parent ? parent->screen() : QGuiApplication::primaryScreen();
-  const QSize wanted = fView->sizeHint() + QSize(48, 130);
+  fView->SetProductOfSums(true);
+  const QSize productSize = fView->sizeHint();
+  fView->SetProductOfSums(false);
+  const QSize wanted = fView->sizeHint().expandedTo(productSize) + QSize(48, 130);
   const QSize most = screen ? screen->availableGeometry().size() * 9 / 10 : wanted;
   resize(std::clamp(wanted.width(), 420, std::max(420, most.width())),
          std::clamp(wanted.height(), 300, std::max(300, most.height())));

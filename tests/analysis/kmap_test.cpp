@@ -146,7 +146,7 @@ TEST(KarnaughMapSlow, EveryFunctionOfFourVariables) { CheckEveryFunction(4, 1); 
 
 TEST(KarnaughMap, SampledFunctionsOfFiveAndSixVariables) {
   std::mt19937_64 random(23);
-  for (const std::size_t n : {5, 6}) {
+  for (const std::size_t n : {std::size_t{5}, std::size_t{6}}) {
     const std::uint64_t mask = n == 6 ? ~std::uint64_t{0} : (std::uint64_t{1} << 32) - 1;
     // Random tables, sparse ones (few large groups), and those of a few structured functions.
     std::vector<std::uint64_t> tables = {0,
