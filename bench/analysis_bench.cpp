@@ -6,7 +6,8 @@
 // evaluator's checks and compilation of the text, which is what tarnivel-cli does after reading it.
 // AnalysisSimplify* take one expression per iteration from a fixed set and report the slowest as
 // the counter worst_ms (of both forms together where both are asked for), and the fraction of the
-// forms proven minimal as proven. AnalysisTableCsv* compare writing a table with formatting alone
+// forms proven minimal as proven. AnalysisProvenShare sweeps random sums of minterms by size and
+// density for the share proven of each form. AnalysisTableCsv* compare writing a table with formatting alone
 // and with the block evaluation alone. Every input comes from a fixed seed.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
@@ -207,7 +208,7 @@ BENCHMARK(AnalysisSimplify16)->Unit(benchmark::kMillisecond);
 
 // Textbook functions of 12 variables: odd parity (2,048 products, all essential) and "at least six
 // of twelve" (924 products); and a random function of 10 variables, the hard case, which the
-// budget stops.
+// search alone cannot finish within the budget.
 void AnalysisSimplifyHard(benchmark::State& state) {
   std::string text;
   if (state.range(0) == 0) {
@@ -306,6 +307,60 @@ double Median(std::vector<double> times) {
   std::sort(times.begin(), times.end());
   return times[times.size() / 2];
 }
+
+// The proven share of random sums of minterms: for n = 8 to 12 variables and each minterm present
+// with the probability arg/100 (25, 50, 75), 20 functions from fixed seeds, each minimised once as a
+// sum of products and once as a product of sums. proven_sop and proven_pos are the fractions proven
+// minimal, worst_ms the slowest single form and mean_ms the mean; every form of up to 12 variables
+// should take under 100 ms, and the forms of up to 8 variables should all be proven.
+void AnalysisProvenShare(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  const int percent = static_cast<int>(state.range(1));
+  std::vector<TCompiledExpression> compiled;
+  for (int f = 0; f < 20; ++f) {
+    std::mt19937 random(static_cast<std::uint32_t>(n * 10'000 + percent * 100 + f));
+    std::uniform_int_distribution<int> draw(0, 99);
+    std::string text;
+    for (int j = 0; j < n; ++j) text += std::string(1, static_cast<char>('A' + j)) + " & ";
+    text += "FALSE";
+    for (std::uint32_t m = 0; m < (1u << n); ++m) {
+      if (draw(random) >= percent) continue;
+      text += " ^ ";
+      for (int j = 0; j < n; ++j) {
+        if (j > 0) text += " & ";
+        if (!((m >> j) & 1)) text += kNot;
+        text += static_cast<char>('A' + j);
+      }
+    }
+    compiled.push_back(Compiled(text));
+  }
+  const TBooleanAnalyser analyser;
+  double worst = 0, total = 0;
+  int provenSum = 0, provenProduct = 0;
+  for (auto _ : state) {
+    for (const TCompiledExpression& expression : compiled) {
+      for (const bool productOfSums : {false, true}) {
+        const auto start = std::chrono::steady_clock::now();
+        const TMinimalForm form = productOfSums ? analyser.MinimiseProductOfSums(expression)
+                                                : analyser.MinimiseSumOfProducts(expression);
+        const double ms = Milliseconds(start);
+        worst = std::max(worst, ms);
+        total += ms;
+        (productOfSums ? provenProduct : provenSum) += form.ProvenMinimal;
+      }
+    }
+  }
+  const double forms = static_cast<double>(compiled.size()) * static_cast<double>(state.iterations());
+  state.counters["proven_sop"] = provenSum / forms;
+  state.counters["proven_pos"] = provenProduct / forms;
+  state.counters["worst_ms"] = worst;
+  state.counters["mean_ms"] = total / (2 * forms);
+}
+BENCHMARK(AnalysisProvenShare)
+    ->ArgsProduct({{8, 9, 10, 11, 12}, {25, 50, 75}})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 // The CSV of a table over n variables of a short expression, written to a sink that keeps nothing,
 // in rows per second; after each write (untimed) the same text written the plain way (PlainCsv), and

@@ -95,8 +95,9 @@ set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${TARNIVEL_PACKAGE_MAINTAINER}")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION TRUE)
-# The shared libraries the programs link (Qt 6 Widgets, Gui and Core, the C and C++ runtimes) are
-# found by dpkg-shlibdeps; the fonts the window falls back on are named here.
+# The shared libraries the programs link (Qt 6 Widgets, Gui and Core, CBC's integer programming and
+# the libraries it builds on, the C and C++ runtimes) are found by dpkg-shlibdeps, under the names
+# each release gives them; the fonts the window falls back on are named here.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 if(TARGET tarnivel)
   set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation")

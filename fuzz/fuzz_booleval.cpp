@@ -3,7 +3,8 @@
 // and both must agree with an independent reading of the language below.
 //
 // Properties checked on every input, for Evaluate, for EvaluateBySteps and, on inputs short enough
-// for its quadratic cost, for the steps with the literal splicing reduction:
+// for their quadratic cost, for the steps with the literal splicing reduction and for the trace of
+// an evaluation (Trace), whose every step must also put its value where its part stood:
 // - it never throws and never logs (no consistency guard fires on checked input);
 // - a success of the steps leaves one CONST token holding the result;
 // - a failure has ErrorPos in 1..length, -1 for the whitespace failure, or 0 for the empty
@@ -262,7 +263,7 @@ std::optional<TOutcome> Evaluate(const std::string& s, bool withHandler) {
 
 // The ways through the evaluator: its compact engine, the steps one by one, and the steps with
 // the literal splicing reduction instead of Reduce.
-enum class TPath { Compact, Steps, Splicing };
+enum class TPath { Compact, Steps, Splicing, Trace };
 
 const char* NameOf(TPath path) {
   switch (path) {
@@ -272,6 +273,8 @@ const char* NameOf(TPath path) {
       return "EvaluateBySteps";
     case TPath::Splicing:
       return "the steps with splicing";
+    case TPath::Trace:
+      return "Trace";
   }
   return "";
 }
@@ -293,6 +296,24 @@ struct TSplicingEvaluator : TSteppedEvaluator {
   }
   TTokenList fList;
 };
+
+// Each step of a trace puts its value where its part stood in the expression before it, and the
+// last expression is the result.
+void CheckTrace(const std::string& expression, const TEvaluationTrace& trace) {
+  for (std::size_t i = 0; i < trace.Steps.size(); ++i) {
+    const TEvaluationStep& step = trace.Steps[i];
+    const std::string& before = trace.Before(i);
+    const std::size_t start = static_cast<std::size_t>(step.PartStart);
+    if (step.PartStart < 0 || start + step.Part.size() > before.size() ||
+        before.compare(start, step.Part.size(), step.Part) != 0)
+      Fault(expression, "a step's part is not where it says in the expression before it");
+    if (step.Expression !=
+        before.substr(0, start) + (step.Value ? "TRUE" : "FALSE") + before.substr(start + step.Part.size()))
+      Fault(expression, "a step's expression is not the one before it with the part replaced");
+  }
+  const std::string& last = trace.Steps.empty() ? trace.Start : trace.Steps.back().Expression;
+  if (last != (trace.Result ? "TRUE" : "FALSE")) Fault(expression, "a trace that does not end in its result");
+}
 
 // Runs the evaluator under test on one path, with or without a handler, checking what holds for
 // any input.
@@ -322,6 +343,15 @@ TOutcome RunEvaluator(const std::string& expression, bool withHandler, TPath pat
       case TPath::Splicing:
         out.failed = evaluator.Run(expression, result);
         break;
+      case TPath::Trace: {
+        const TEvaluationTrace trace = evaluator.Trace(expression);
+        if (trace.Status == TTraceStatus::TOO_LONG)
+          Fault(expression, "a short expression refused as too long");
+        out.failed = trace.Status == TTraceStatus::FAILED;
+        result = trace.Result;
+        if (!out.failed) CheckTrace(expression, trace);
+        break;
+      }
     }
   } catch (const std::exception& error) {
     Fault(expression, std::string("exception out of ") + NameOf(path) + ": " + error.what());
@@ -355,7 +385,7 @@ TOutcome RunEvaluator(const std::string& expression, bool withHandler, TPath pat
       Fault(expression, "failure " + number + " \"" + out.message + "\" is not one the input explains");
   } else {
     if (path != TPath::Compact) {
-      const TTokenList& left = path == TPath::Steps ? evaluator.Tokens() : evaluator.fList;
+      const TTokenList& left = path == TPath::Splicing ? evaluator.fList : evaluator.Tokens();
       if (left.size() != 1 || left[0].Kind != TTokenKind::CONST ||
           left[0].Value != (result ? "TRUE" : "FALSE"))
         Fault(expression, "a success that does not end with the one CONST token of its result");
@@ -417,13 +447,16 @@ void Compare(const std::string& expression, const TOutcome& got, const TOutcome&
 
 }  // namespace
 
-// The steps with splicing copy the list once per operator: only for inputs this short.
+// The steps with splicing, and the trace, copy the list once per operator: only for inputs this short.
 constexpr std::size_t kMaxSplicingInput = 512;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string expression(reinterpret_cast<const char*>(data), size);
   std::vector<TPath> paths = {TPath::Compact, TPath::Steps};
-  if (size <= kMaxSplicingInput) paths.push_back(TPath::Splicing);
+  if (size <= kMaxSplicingInput) {
+    paths.push_back(TPath::Splicing);
+    paths.push_back(TPath::Trace);
+  }
 
   for (const bool withHandler : {true, false}) {
     const char* run = withHandler ? "handler" : "no handler";

@@ -39,6 +39,8 @@ class TBudget {
   // the budget (the bound then stops short and leaves the rest to the search's next step).
   bool ChargeBoundRound(std::uint64_t entries);
 
+  // The budget as set (0: none).
+  std::uint64_t Units() const { return fUnits; }
   // Whether a step of the search overran the budget.
   bool Exhausted() const { return fExhausted; }
 

@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "bounds.h"
+#include "cover_program.h"
 #include "cover_search.h"
 #include "cover_table.h"
 
@@ -260,21 +261,39 @@ TCoverSolution SolveCover(const TCoverProblem& problem, TBudget& budget, TPoller
   for (const TRow& row : rows) entries += row.size();
   budget.StartSearch(entries);
   TCoverSearch search(table, budget);
+  TProgramAllowance allowance(budget.Units());
+  bool proven = true;
   for (TRows& part : table.Components(std::move(rows))) {
     std::uint64_t partCost = 0;
-    const TRow columns = search.Solve(std::move(part), partCost);
+    TRow columns = search.Solve(part, partCost);
     if (table.Cancelled()) {
       solution.Cancelled = true;
       return solution;
     }
+    if (budget.Exhausted()) {
+      // The budget ran out on this part or before it: the integer program may yet settle it.
+      TProgramCover program =
+          problem.CountCost == 0
+              ? TProgramCover{}
+              : SolveCoverProgram(part, problem.Costs, problem.CountCost, columns, allowance, poller);
+      if (program.Cancelled) {
+        solution.Cancelled = true;
+        return solution;
+      }
+      if (problem.CountCost != 0 && program.Cost < partCost) {
+        columns = std::move(program.Columns);
+        partCost = program.Cost;
+      }
+      proven = proven && program.Proven;
+    }
     chosen.insert(chosen.end(), columns.begin(), columns.end());
     cost += partCost;
   }
-  solution.StoppedAtBudget = budget.Exhausted();
+  solution.StoppedAtBudget = !proven;
   std::sort(chosen.begin(), chosen.end());
   solution.Columns = std::move(chosen);
   solution.Cost = cost;
-  solution.Proven = !solution.StoppedAtBudget;
+  solution.Proven = proven;
   return solution;
 }
 

@@ -14,6 +14,10 @@ namespace analysis {
 struct TCoverProblem {
   std::vector<std::vector<std::uint32_t>> Rows;
   std::vector<std::uint64_t> Costs;
+  // When not 0, each cost holds this once and it exceeds the rest of all costs together (fewer
+  // columns always cost less): a part the search leaves unproven then goes to the integer program
+  // (cover_program.h).
+  std::uint64_t CountCost = 0;
 };
 struct TCoverSolution {
   std::vector<std::uint32_t> Columns;  // sorted
@@ -25,7 +29,8 @@ struct TCoverSolution {
 
 // Solves problem exactly by branch and bound with the usual reductions (essential columns,
 // dominated rows and columns, independent components) and bounds (independent rows, Lagrangian),
-// paid from budget; when the budget runs out, the best cover found, not proven.
+// paid from budget; when the budget runs out, the best cover found, not proven, unless the integer
+// program (for a problem with a CountCost) proves it or a better one minimal.
 TCoverSolution SolveCover(const TCoverProblem& problem, TBudget& budget, TPoller& poller);
 
 }  // namespace analysis

@@ -11,6 +11,7 @@
 //   cover_table.h    the covering table and its reductions
 //   bounds.h         lower bounds on a cover (independent rows, Lagrangian)
 //   cover_search.h   the branch and bound over a covering table
+//   cover_program.h  the integer programs of the parts the branch and bound leaves unproven
 //   minimum_cover.h  the exact minimum cover by prime implicants
 //   minimise.h       minimal sums of products and products of sums
 //   sat.h            the SAT solver's calls
@@ -25,6 +26,7 @@
 #include "bounds.h"
 #include "budget.h"
 #include "cnf.h"
+#include "cover_program.h"
 #include "cover_search.h"
 #include "cover_table.h"
 #include "cubes.h"

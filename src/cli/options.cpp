@@ -101,6 +101,11 @@ bool CheckCombinations(const std::vector<std::string>& positional, TCliOptions& 
   if (options.Kmap) modes.push_back("--kmap");
   if (options.Minterms && !options.Simplify && !options.Cnf && !options.Kmap) modes.push_back("--minterms");
   const bool tableAndClassify = modes.size() == 2 && options.Table && options.Classify;
+  // Steps are those of an evaluation, of one expression or of each line in batch mode.
+  if (options.Steps && !modes.empty()) {
+    error = modes[0] + " and --steps cannot be used together";
+    return false;
+  }
   if (modes.size() > 1 && !tableAndClassify) {
     error = modes[0] + " and " + modes[1] + " cannot be used together";
     return false;
@@ -170,6 +175,7 @@ bool ParseArguments(const std::vector<std::string>& args, TCliOptions& options, 
                    : name == "--cnf"      ? &options.Cnf
                    : name == "--kmap"     ? &options.Kmap
                    : name == "--minterms" ? &options.Minterms
+                   : name == "--steps"    ? &options.Steps
                    : name == "--tokens"   ? &options.Tokens
                    : name == "--quiet"    ? &options.Quiet
                    : name == "--help"     ? &options.Help
@@ -306,6 +312,11 @@ Options:
                         ΠM(...), the first 64 of each with the count of the
                         rest (at most 24 variables); after the form or the map
                         with --simplify, --cnf or --kmap
+      --steps           show the evaluation step by step before its outcome:
+                        the expression with the values put in, then one line
+                        per reduction, in the order of the precedence rules,
+                        with the expression after it and beside it what was
+                        reduced ("FALSE ^ TRUE  =>  TRUE"); at most 2000 steps
   -v, --tokens          print the token list once the checks have passed
   -q, --quiet           print only True or False, or the failure message
                         (with --table, the table alone)
@@ -320,7 +331,7 @@ Exit status:
   2   the evaluation failed: an expression was rejected or too long, a
       prompt was cancelled, a variable had no value, --table met more than 24
       variables, --simplify, --cnf or --minterms more than 24, --kmap more
-      than 6; batch: at least one line failed
+      than 6, or --steps more than 2000 steps; batch: at least one line failed
   3   --classify: satisfiable, True under some assignments and False under
       others
   64  usage error
@@ -330,6 +341,7 @@ Exit status:
 
 Examples:
   tarnivel-cli '¬a & b' --set a=false -s B=TRUE
+  tarnivel-cli --steps '¬a & (b ^ c)' -s a=false -s b=true -s c=false
   tarnivel-cli --table 'a ^ b & c'
   tarnivel-cli --table --format csv 'a ^ b & c' > table.csv
   tarnivel-cli --classify 'a ^ ¬a'

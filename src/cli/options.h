@@ -42,6 +42,8 @@ struct TCliOptions {
   // input); ReadExpressionFiles (input.h) reads them.
   std::optional<std::string> File;
   std::optional<std::string> OtherFile;
+  // --steps: the evaluation step by step, before the outcome lines.
+  bool Steps = false;
   bool Tokens = false;
   bool Quiet = false;
   bool Help = false;

@@ -16,6 +16,7 @@
 
 #include "analysis_modes.h"
 #include "booleval.h"
+#include "booleval_steps.h"
 #include "failure_marks.h"
 #include "input.h"
 #include "options.h"
@@ -122,7 +123,7 @@ class TCliTool : public TCliReporter {
   void ReleaseMemory(std::string& line) {
     std::string().swap(line);
     std::string().swap(fUnsetName);
-    static_assert(std::is_nothrow_default_constructible_v<TBooleanEvaluator>);
+    static_assert(std::is_nothrow_default_constructible_v<TSteppedEvaluator>);
     std::destroy_at(&fEvaluator);
     std::construct_at(&fEvaluator);
     BindEvaluator();
@@ -226,7 +227,22 @@ class TCliTool : public TCliReporter {
     if (!DumpTokensIfAsked(input, lineNumber)) return std::nullopt;
     fUnsetName.clear();
     bool result = false;
-    if (fEvaluator.Evaluate(input.Bytes, result)) {
+    bool failed = false;
+    if (fOptions.Steps) {
+      // The steps, then the outcome lines as an evaluation writes them; too many steps to read are
+      // refused as a failure that is no character's fault.
+      const TEvaluationTrace trace = fEvaluator.Trace(input.Bytes);
+      if (trace.Status == TTraceStatus::TOO_LONG) {
+        Failure(trace.Note);
+        return std::nullopt;
+      }
+      for (const std::string& line : TraceLines(trace)) Line(Windows1252ToUtf8(line));
+      failed = trace.Status == TTraceStatus::FAILED;
+      result = trace.Result;
+    } else {
+      failed = fEvaluator.Evaluate(input.Bytes, result);
+    }
+    if (failed) {
       std::string message = fEvaluator.ErrorMessage();
       if (!fUnsetName.empty()) {
         message =
@@ -269,7 +285,7 @@ class TCliTool : public TCliReporter {
 
   const TCliOptions& fOptions;
   const TCliStreams& fStreams;
-  TBooleanEvaluator fEvaluator;
+  TSteppedEvaluator fEvaluator;
   std::string fUnsetName;                     // the variable that batch mode found without a value
   std::optional<std::string> fAnswerFailure;  // the message for an invalid answer from a pipe or file
   bool fAtStart = true;                       // nothing read from the input yet

@@ -11,6 +11,7 @@
 
 #include "ansi_text.h"
 #include "background_job.h"
+#include "booleval_steps.h"
 #include "command_log.h"
 #include "exception_display.h"
 #include "expression_dialog.h"
@@ -80,6 +81,8 @@ TAnalysisCommands::TAnalysisCommands(QWidget* window, TExpressionEdit* field, TC
                   &TAnalysisCommands::Classify);
   fKarnaughMap = add("KarnaughMap", QStringLiteral("&Karnaugh Map..."),
                      QKeySequence(QStringLiteral("Ctrl+Shift+K")), &TAnalysisCommands::KarnaughMap);
+  fSteps = add("EvaluateStepByStep", QStringLiteral("E&valuate Step by Step"),
+               QKeySequence(QStringLiteral("Ctrl+Shift+V")), &TAnalysisCommands::EvaluateStepByStep);
   // Only in the menu, and only while the log shows a line cut short.
   fCopyWholeLog = new QAction(QStringLiteral("Copy &Whole Log"), this);
   fCopyWholeLog->setObjectName(QStringLiteral("CopyWholeLog"));
@@ -87,8 +90,8 @@ TAnalysisCommands::TAnalysisCommands(QWidget* window, TExpressionEdit* field, TC
   fField->setToolTip(
       QStringLiteral("Right-click for the expression's menu:\n"
                      "Truth Table... (Ctrl+Shift+T), Simplify (Ctrl+Shift+S),\n"
-                     "Compare With... (Ctrl+Shift+E), Classify (Ctrl+Shift+C)\n"
-                     "and Karnaugh Map... (Ctrl+Shift+K).\n"
+                     "Compare With... (Ctrl+Shift+E), Classify (Ctrl+Shift+C),\n"
+                     "Karnaugh Map... (Ctrl+Shift+K) and Evaluate Step by Step (Ctrl+Shift+V).\n"
                      "Type \u00AC (NOT) with Ctrl+Shift+N, or Insert \u00AC in the menu."));
 
   fJob = new TBackgroundJob(fWindow, fWindow->windowTitle());
@@ -111,6 +114,8 @@ void TAnalysisCommands::ExtendMenu(QMenu* menu) {
   menu->addAction(fInsertNot);
   menu->addSeparator();
   menu->addActions({fTruthTable, fSimplify, fCompare, fClassify, fKarnaughMap});
+  menu->addSeparator();
+  menu->addAction(fSteps);
   if (fLog->Shortened()) {
     menu->addSeparator();
     menu->addAction(fCopyWholeLog);
@@ -306,6 +311,35 @@ void TAnalysisCommands::Classify() {
         log->AddLine(Text(ClassificationText(*found)));
         return true;
       });
+}
+
+void TAnalysisCommands::EvaluateStepByStep() {
+  const TWords words = {QStringLiteral("Evaluating step by step :"),
+                        QStringLiteral("Evaluation failed with message: ")};
+  const QString expression = fField->text();
+  // As Parse: the echo line stands while the values are asked.
+  BeginLog(words, expression);
+  TSteppedEvaluator tracer;
+  tracer.OnGetValue = fAskValue;
+  const TEvaluationTrace trace = tracer.Trace(EncodeWindows1252(expression));
+  if (trace.Status == TTraceStatus::TOO_LONG) {
+    fLog->AddFailureLines(Text(trace.Note), words.Failed);
+    return;
+  }
+  if (trace.Status == TTraceStatus::FAILED) {
+    fField->SelectFailure(tracer.ErrorPos());
+    fLog->AddFailureLines(Text(tracer.ErrorMessage()), words.Failed);
+    return;
+  }
+  {
+    // The steps of a long expression are shown cut, as a long result is.
+    const TCommandLog::TShortLines shortLines(*fLog);
+    QStringList lines;
+    for (const std::string& line : TraceLines(trace)) lines.append(Text(line));
+    fLog->AddLines(lines);
+  }
+  fLog->AddLine(QStringLiteral("Evaluation Succeeded."));
+  fLog->AddLine(QStringLiteral("Return value: ") + Text(BoolToStr(trace.Result)));
 }
 
 void TAnalysisCommands::KarnaughMap() {

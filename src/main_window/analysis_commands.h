@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <functional>
 #include <optional>
+#include <utility>
 
 #include "analysis.h"
 #include "booleval.h"
@@ -19,10 +20,11 @@ class TCommandLog;
 class TExpressionEdit;
 
 // Adds Insert ¬, then Truth Table..., Simplify, Compare With..., Classify and Karnaugh Map..., to the
-// context menu
-// of an expression field, after Qt's own entries, each with an access letter and a shortcut that
+// context menu of an expression field, after Qt's own entries, each with an access letter and a shortcut that
 // works wherever the focus is in the window; the field's tooltip names them. No command asks for
-// variable values: variables stay free.
+// variable values: variables stay free. Evaluate Step by Step, after them, evaluates as Parse does,
+// asking for each value through the handler SetAskValue gives, and writes the steps before the
+// outcome.
 //
 // Each command checks the field's text as Parse does; text that fails gets Parse's selection and
 // failure lines in the command's own words. Every command begins a log of its own with an echo line
@@ -46,6 +48,9 @@ class TAnalysisCommands : public QObject {
   QAction* CompareAction() const { return fCompare; }
   QAction* ClassifyAction() const { return fClassify; }
   QAction* KarnaughMapAction() const { return fKarnaughMap; }
+  QAction* StepsAction() const { return fSteps; }
+  // The question for a variable's value that Evaluate Step by Step asks: the window's own, Parse's.
+  void SetAskValue(TGetValueEvent ask) { fAskValue = std::move(ask); }
   // Whether an analysis is running.
   bool Busy() const;
 
@@ -60,6 +65,9 @@ class TAnalysisCommands : public QObject {
   // Opens the expression's Karnaugh map in a window of its own, for up to six variables; beyond,
   // the log says why.
   void KarnaughMap();
+  // Evaluates the field's text step by step, with Parse's questions for the values, and writes the
+  // steps, then Parse's outcome lines; a failure as Parse reports it, under its own echo line.
+  void EvaluateStepByStep();
   // Copies the log with its lines whole, those shown cut short too.
   void CopyWholeLog();
 
@@ -104,6 +112,8 @@ class TAnalysisCommands : public QObject {
   QAction* fCompare = nullptr;
   QAction* fClassify = nullptr;
   QAction* fKarnaughMap = nullptr;
+  QAction* fSteps = nullptr;
+  TGetValueEvent fAskValue;  // Evaluate Step by Step's question for a value
   QAction* fCopyWholeLog = nullptr;
   TBackgroundJob* fJob = nullptr;
   QString fCompareText;  // the last expression compared with, offered again

@@ -62,6 +62,23 @@ void TCommandLog::AddLine(const QString& line) {
       QStringLiteral(" more characters: Copy Whole Log in the expression's menu copies them)"));
 }
 
+void TCommandLog::AddLines(const QStringList& lines) {
+  qsizetype shown = 0;
+  for (qsizetype i = 0; i < lines.size(); ++i) {
+    if (shown >= kMostShownAtOnce) {
+      const qsizetype left = lines.size() - i;
+      fLines.append(lines.mid(i));
+      fShortened = true;
+      fMemo->appendPlainText(QStringLiteral("\u2026 (") + QLocale(QLocale::English).toString(left) +
+                             QLatin1String(left == 1 ? " more line" : " more lines") +
+                             QStringLiteral(": Copy Whole Log in the expression's menu copies them)"));
+      return;
+    }
+    AddLine(lines[i]);
+    shown += fShortening ? std::min(lines[i].size(), kLongestLineShown) : lines[i].size();
+  }
+}
+
 void TCommandLog::AddFailureLines(const QString& message, const QString& failed) {
   AddLine(failed);
   AddLine(message);

@@ -23,6 +23,10 @@ class TCommandLog {
   // Appends line as a line of its own: unchanged, or cut to kLongestLineShown characters and a note
   // while shortening is on.
   void AddLine(const QString& line);
+  // Appends lines, each as AddLine does, until they have shown kMostShownAtOnce characters; the
+  // lines after that are kept whole for WholeText but not shown, and one line in their place says
+  // how many they are. Laying out text of tens of megabytes would hold up the window for seconds.
+  void AddLines(const QStringList& lines);
   // Writes the two failure lines for message: failed ("Evaluation failed with message: " for
   // Parse), then message.
   void AddFailureLines(const QString& message,
@@ -37,6 +41,8 @@ class TCommandLog {
   // The most characters of a line shown while shortening is on, some hundred lines of the log: the
   // log lays a line out whole, which for a line of megabytes held up the window for seconds.
   static constexpr qsizetype kLongestLineShown = 10000;
+  // The most characters AddLines shows, 25 lines cut short: some tens of milliseconds of layout.
+  static constexpr qsizetype kMostShownAtOnce = 250000;
 
   // Shortening is on for its lifetime.
   class TShortLines {

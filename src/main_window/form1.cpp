@@ -64,7 +64,10 @@ void TForm1::CreateControls() {
   connect(ed_Bstring, &QLineEdit::returnPressed, Button1, &QPushButton::click);
 
   fLog = std::make_unique<TCommandLog>(Memo1);
-  new TAnalysisCommands(this, ed_Bstring, fLog.get());  // the field's context menu and shortcuts
+  auto* commands = new TAnalysisCommands(this, ed_Bstring, fLog.get());  // the field's menu and shortcuts
+  // Evaluate Step by Step asks for the values with Parse's own question.
+  commands->SetAskValue(
+      [this](const std::string& name, bool& abort, bool& value) { EvaluatorGetValue(name, abort, value); });
 }
 
 void TForm1::FormCreate(QObject* /*Sender*/) {

@@ -21,7 +21,7 @@
 namespace {
 
 // Of a longer expression the title and the label show only this many characters.
-constexpr qsizetype kMostShownChars = 200;
+constexpr qsizetype kMostTitleChars = 200;
 
 }  // namespace
 
@@ -32,7 +32,7 @@ TKarnaughMapWindow::TKarnaughMapWindow(QWidget* parent, const QString& expressio
   setAttribute(Qt::WA_DeleteOnClose);
   fExpression = Shown(expression);
   QString shown = fExpression;
-  if (shown.size() > kMostShownChars) shown = shown.left(kMostShownChars) + QStringLiteral("...");
+  if (shown.size() > kMostTitleChars) shown = shown.left(kMostTitleChars) + QStringLiteral("...");
   setWindowTitle(QStringLiteral("Karnaugh Map: ") + shown);
   auto* label = new QLabel(shown, this);
   label->setObjectName(QStringLiteral("Expression"));

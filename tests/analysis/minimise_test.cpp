@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <random>
 
 #include "analysis.h"
 #include "internal.h"
@@ -164,6 +165,192 @@ TEST(Minimise, EveryFunctionOfFourVariablesMeetsTheExhaustiveMinimum) {
   }
 }
 
+// The covering table of a function by its prime implicants, as the exact cover builds it: a row per
+// minterm with the primes that cover it, each prime costing a product (more than all the literals
+// together, 2^24) and its literals.
+analysis::TCoverProblem PrimeCoverProblem(const analysis::TBits& on, std::size_t n) {
+  TAnalysisControl control;
+  analysis::TPoller poller(control);
+  bool overLimit = false;
+  const std::vector<analysis::TCube> primes = *analysis::PrimeImplicants(on, n, 1'000'000, poller, overLimit);
+  analysis::TCoverProblem problem;
+  problem.CountCost = std::uint64_t{1} << 24;
+  for (const analysis::TCube& cube : primes)
+    problem.Costs.push_back(problem.CountCost + static_cast<std::uint64_t>(analysis::LiteralCount(cube)));
+  for (std::uint32_t m = 0; m < (1u << n); ++m) {
+    analysis::TRow row;
+    for (std::uint32_t p = 0; p < primes.size(); ++p) {
+      if ((m & primes[p].Care) == primes[p].Value) row.push_back(p);
+    }
+    if (!row.empty()) problem.Rows.push_back(std::move(row));
+  }
+  return problem;
+}
+
+// A random function of n variables, each minterm in it unless random() % keepOneIn is 0.
+analysis::TBits RandomFunction(std::size_t n, std::uint32_t seed, std::uint32_t keepOneIn) {
+  std::mt19937 random(seed);
+  analysis::TBits bits(analysis::WordCount(n), 0);
+  for (std::uint32_t m = 0; m < (1u << n); ++m) {
+    if (random() % keepOneIn != 0) bits[m / 64] |= std::uint64_t{1} << (m % 64);
+  }
+  return bits;
+}
+
+// The integer program on what the reductions leave of a function's covering table, started from the
+// dearest cover there is (every column left), reaches the exhaustive minimum.
+TEST(Minimise, TheIntegerProgramMeetsTheExhaustiveMinimum) {
+  const std::vector<TCost> best = ExhaustiveMinimumCosts();
+  TAnalysisControl control;
+  analysis::TPoller poller(control);
+  int programs = 0;
+  for (std::uint32_t f = 1; f < 0xFFFF && programs < 300; f += 7) {
+    const analysis::TCoverProblem problem = PrimeCoverProblem({f}, 4);
+    analysis::TCoverTable table(problem.Costs, poller);
+    analysis::TRows rows = problem.Rows;
+    analysis::TRow chosen;
+    std::uint64_t cost = 0;
+    ASSERT_TRUE(table.Reduce(rows, chosen, cost));
+    if (rows.empty()) continue;  // the reductions alone settle it
+    ++programs;
+    analysis::TRow every;
+    for (const analysis::TRow& row : rows) every.insert(every.end(), row.begin(), row.end());
+    std::sort(every.begin(), every.end());
+    every.erase(std::unique(every.begin(), every.end()), every.end());
+    analysis::TProgramAllowance unbounded(0);
+    const analysis::TProgramCover program =
+        analysis::SolveCoverProgram(rows, problem.Costs, problem.CountCost, every, unbounded, poller);
+    ASSERT_TRUE(program.Proven) << "function " << f;
+    chosen.insert(chosen.end(), program.Columns.begin(), program.Columns.end());
+    cost += program.Cost;
+    EXPECT_EQ(table.CostOf(chosen), cost);
+    const TCost found{static_cast<int>(cost >> 24), static_cast<int>(cost & 0xFFFFFF)};
+    ASSERT_EQ(found, best[f]) << "function " << f;
+  }
+  EXPECT_GT(programs, 100);  // the sample holds cyclic tables
+}
+
+// Random functions of eight variables, three minterms in four, whose covering tables the search
+// cannot settle within the default budget: the integer program proves them, at the minimum that a
+// search without a budget finds.
+TEST(Minimise, TheIntegerProgramProvesWhatTheSearchLeaves) {
+  struct TCase {
+    std::uint32_t seed;
+    TCost minimum;
+  };
+  const TCase cases[] = {
+      // Seed 7: the search's cover has as few products but a literal more.
+      {1, {39, 203}}, {2, {36, 178}}, {4, {38, 191}},  {6, {36, 185}},
+      {7, {40, 205}}, {8, {36, 179}}, {15, {42, 228}},
+  };
+  const TBooleanAnalyser analyser;
+  for (const TCase& c : cases) {
+    SCOPED_TRACE("seed " + std::to_string(c.seed));
+    const analysis::TBits bits = RandomFunction(8, c.seed, 4);
+    const std::string input =
+        SumOfMinterms(8, [&](std::uint32_t m) { return ((bits[m / 64] >> (m % 64)) & 1) != 0; });
+    const TCompiledExpression compiled = CompileChecked(input);
+    const TMinimalForm form = analyser.MinimiseSumOfProducts(compiled);
+    EXPECT_TRUE(form.ProvenMinimal);
+    EXPECT_FALSE(form.StoppedAtBudget);
+    EXPECT_EQ(form.Note, "");
+    EXPECT_EQ(CostOf(form), c.minimum);
+    ExpectSameFunction(input, form);
+    EXPECT_EQ(analyser.MinimiseSumOfProducts(compiled).Text, form.Text);
+  }
+}
+
+// Nothing is proven that the programs did not finish: with no allowance, with one that pays for
+// the first program's root alone, and (through the analyser) a function of nine variables too large
+// for them, the form keeps the search's cover and says that it is not proven.
+TEST(Minimise, TheIntegerProgramStoppedProvesNothing) {
+  const analysis::TCoverProblem problem = PrimeCoverProblem(RandomFunction(8, 1, 4), 8);
+  TAnalysisControl control;
+  analysis::TPoller poller(control);
+  analysis::TCoverTable table(problem.Costs, poller);
+  analysis::TRows rows = problem.Rows;
+  analysis::TRow chosen;
+  std::uint64_t cost = 0;
+  ASSERT_TRUE(table.Reduce(rows, chosen, cost));
+  std::uint64_t entries = 0;
+  for (const analysis::TRow& row : rows) entries += row.size();
+  analysis::TRow every;
+  for (const analysis::TRow& row : rows) every.insert(every.end(), row.begin(), row.end());
+  std::sort(every.begin(), every.end());
+  every.erase(std::unique(every.begin(), every.end()), every.end());
+  using analysis::TProgramAllowance;
+  for (const std::uint64_t units : {std::uint64_t{1}, TProgramAllowance::kUnitsPerLine *
+                                                          TProgramAllowance::kRootLinesPerEntry * entries}) {
+    SCOPED_TRACE("units " + std::to_string(units));
+    TProgramAllowance allowance(units);
+    const analysis::TProgramCover program =
+        analysis::SolveCoverProgram(rows, problem.Costs, problem.CountCost, every, allowance, poller);
+    EXPECT_FALSE(program.Proven);
+    EXPECT_FALSE(program.Cancelled);
+    EXPECT_LE(program.Cost, table.CostOf(every));
+  }
+
+  const analysis::TBits bits = RandomFunction(9, 1, 4);
+  const std::string input =
+      SumOfMinterms(9, [&](std::uint32_t m) { return ((bits[m / 64] >> (m % 64)) & 1) != 0; });
+  const TMinimalForm form = TBooleanAnalyser().MinimiseSumOfProducts(CompileChecked(input));
+  EXPECT_FALSE(form.ProvenMinimal);
+  EXPECT_TRUE(form.StoppedAtBudget);
+  EXPECT_THAT(form.Note, HasSubstr("the search stopped before it could prove this form minimal"));
+  ExpectSameFunction(input, form);
+}
+
+// The allowance of the programs: what a root and a pivot cost, and when it runs out. It decides
+// where a program stops, so a change to it changes minimal forms.
+TEST(Minimise, TheIntegerProgramsAllowance) {
+  using analysis::TProgramAllowance;
+  constexpr std::uint64_t root = TProgramAllowance::kRootLinesPerEntry;
+  TProgramAllowance allowance(TProgramAllowance::kUnitsPerLine * 100'000);  // 100,000 lines
+  // A table of 100 entries, 40 rows and 60 columns: its root, then 100 lines a pivot.
+  EXPECT_EQ(allowance.Pivots(100, 40, 60), static_cast<std::int64_t>((100'000 - 100 * root) / 100));
+  allowance.Charge(100, 40, 60, 500);
+  const std::uint64_t left = 100'000 - 100 * root - 500 * 100;
+  EXPECT_EQ(allowance.Pivots(100, 40, 60), static_cast<std::int64_t>((left - 100 * root) / 100));
+  EXPECT_LT(allowance.Pivots(left / root + 1, 1, 1), 0);  // not even the root
+  allowance.Charge(left, 1, 1, 0);
+  EXPECT_LT(allowance.Pivots(1, 1, 1), 0);
+  EXPECT_GT(TProgramAllowance(0).Pivots(1'000'000, 1'000, 1'000), 1'000'000);  // none: unbounded
+  // A pivot of a large table costs its rows and columns times the square of its size's ratio.
+  EXPECT_EQ(TProgramAllowance::PivotLines(TProgramAllowance::kLargeTable, 40, 60), 100u);
+  EXPECT_EQ(TProgramAllowance::PivotLines(2 * TProgramAllowance::kLargeTable, 40, 60), 400u);
+}
+
+// The forms that the search proves alone stay as they were: on generated functions, the search
+// with the integer program behind it gives the same cover wherever the search alone is proven, and
+// elsewhere no dearer one.
+TEST(Minimise, TheIntegerProgramLeavesProvenCoversAlone) {
+  TAnalysisControl control;
+  analysis::TPoller poller(control);
+  int proven = 0, programProven = 0;
+  for (std::uint32_t seed = 0; seed < 48; ++seed) {
+    const std::size_t n = 5 + seed % 4;
+    const analysis::TCoverProblem problem = PrimeCoverProblem(RandomFunction(n, seed, 2 + seed % 3), n);
+    analysis::TCoverProblem alone = problem;
+    alone.CountCost = 0;
+    analysis::TBudget searchOnly(TBooleanAnalyser::kDefaultSearchBudget);
+    analysis::TBudget both(TBooleanAnalyser::kDefaultSearchBudget);
+    const analysis::TCoverSolution reference = analysis::SolveCover(alone, searchOnly, poller);
+    const analysis::TCoverSolution solution = analysis::SolveCover(problem, both, poller);
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    if (reference.Proven) {
+      ++proven;
+      EXPECT_TRUE(solution.Proven);
+      EXPECT_EQ(solution.Columns, reference.Columns);
+    } else {
+      programProven += solution.Proven;
+      EXPECT_LE(solution.Cost, reference.Cost);
+      EXPECT_EQ(solution.StoppedAtBudget, !solution.Proven);
+    }
+  }
+  EXPECT_GT(proven, 20);
+  EXPECT_GT(programProven, 0);
+}
+
 TEST(Minimise, EveryFunctionOfThreeVariablesThroughTheText) {
   const std::vector<TCost> best = ExhaustiveMinimumCosts();
   const TBooleanAnalyser analyser;
@@ -301,12 +488,13 @@ TEST(Minimise, ALongExpressionLeavesTheSearchHalfOfTheBudget) {
   ExpectSameFunction(input, form);
 }
 
-// A random truth table of ten variables written out minterm by minterm: the exact search cannot
-// finish it within the default budget. What it gives must still be the function, with no product
-// the others cover, say that it is not proven minimal, and be the same on every run.
+// A random truth table of eleven variables written out minterm by minterm: neither the exact search
+// nor the integer program behind it can finish it within the default budget. What it gives must still be the
+// function, with no product the others cover, say that it is not proven minimal, and be the same on every
+// run.
 TEST(Minimise, AHardFunctionStopsAtTheDefaultBudgetWithACorrectCover) {
   std::mt19937 random(10);
-  const std::string input = SumOfMinterms(10, [&random](std::uint32_t) { return random() % 2 == 0; });
+  const std::string input = SumOfMinterms(11, [&random](std::uint32_t) { return random() % 2 == 0; });
   const TCompiledExpression compiled = CompileChecked(input);
   const TBooleanAnalyser analyser;
   for (const bool productOfSums : {false, true}) {
@@ -323,10 +511,10 @@ TEST(Minimise, AHardFunctionStopsAtTheDefaultBudgetWithACorrectCover) {
     EXPECT_EQ(minimise().Text, form.Text);
     // Each term left out changes the function: some minterm that the term decides (where a product
     // is True, or a sum False) no other term decides.
-    std::vector<std::vector<bool>> decides(form.Terms.size(), std::vector<bool>(1024));
-    std::vector<int> deciders(1024, 0);
+    std::vector<std::vector<bool>> decides(form.Terms.size(), std::vector<bool>(2048));
+    std::vector<int> deciders(2048, 0);
     for (std::size_t t = 0; t < form.Terms.size(); ++t) {
-      for (std::uint32_t m = 0; m < 1024; ++m) {
+      for (std::uint32_t m = 0; m < 2048; ++m) {
         bool all = true;  // every literal True in a product, or False in a sum
         for (const TLiteral& literal : form.Terms[t]) {
           const bool holds = (((m >> literal.Variable) & 1) != 0) != literal.Negated;
@@ -338,7 +526,7 @@ TEST(Minimise, AHardFunctionStopsAtTheDefaultBudgetWithACorrectCover) {
     }
     for (std::size_t t = 0; t < form.Terms.size(); ++t) {
       bool needed = false;
-      for (std::uint32_t m = 0; m < 1024 && !needed; ++m) needed = decides[t][m] && deciders[m] == 1;
+      for (std::uint32_t m = 0; m < 2048 && !needed; ++m) needed = decides[t][m] && deciders[m] == 1;
       EXPECT_TRUE(needed) << "term " << t << " is redundant";
     }
   }

@@ -189,16 +189,18 @@ void tst_AnalysisCommands::contextMenuEndsWithTheCommands() {
   const std::unique_ptr<QMenu> standard(plain.createStandardContextMenu());
   QStringList standardTexts;
   for (QAction* action : standard->actions()) standardTexts << action->text();
-  QCOMPARE(actions.size(), standardTexts.size() + 8);
+  QCOMPARE(actions.size(), standardTexts.size() + 10);
   QStringList texts;
   for (QAction* action : actions) texts << action->text();
   QCOMPARE(texts.mid(0, standardTexts.size()), standardTexts);
   QVERIFY(actions[standardTexts.size()]->isSeparator());
   QVERIFY(actions[standardTexts.size() + 2]->isSeparator());
+  QVERIFY(actions[standardTexts.size() + 8]->isSeparator());
+  texts.remove(standardTexts.size() + 8);
   texts.remove(standardTexts.size() + 2);
   QCOMPARE(texts.mid(standardTexts.size() + 1),
            QStringList({"&Insert \u00AC", "Truth Ta&ble...", "&Simplify", "Compar&e With...", "C&lassify",
-                        "&Karnaugh Map..."}));
+                        "&Karnaugh Map...", "E&valuate Step by Step"}));
   // Each access letter is one of its own in the whole menu.
   QSet<QChar> letters;
   for (const QString& text : texts) {
@@ -223,6 +225,7 @@ void tst_AnalysisCommands::shortcutsLeaveTheFieldsKeysAlone_data() {
   QTest::newRow("Simplify") << "Simplify";
   QTest::newRow("Compare With...") << "CompareWith";
   QTest::newRow("Classify") << "Classify";
+  QTest::newRow("Evaluate Step by Step") << "EvaluateStepByStep";
 }
 
 // No shortcut is an editing key of the field, or Alt+P; each works from the field and leaves its
@@ -279,6 +282,10 @@ void tst_AnalysisCommands::shortcutsLeaveTheFieldsKeysAlone() {
   Field()->setCursorPosition(2);
   QSignalSpy triggered(action, &QAction::triggered);
   if (command == QLatin1String("CompareWith")) fDialogs->Then(TDialogCatcher::Press(Qt::Key_Escape));
+  if (command == QLatin1String("EvaluateStepByStep")) {
+    fDialogs->Then(TDialogCatcher::Press(Qt::Key_Return));  // the values of A and B
+    fDialogs->Then(TDialogCatcher::Press(Qt::Key_Return));
+  }
   QTest::keyClick(Field(), static_cast<Qt::Key>(shortcut[0].key()), shortcut[0].keyboardModifiers());
   QCOMPARE(triggered.count(), 1);
   QTRY_VERIFY(!Commands()->Busy());

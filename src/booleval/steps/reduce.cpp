@@ -22,6 +22,7 @@
 #include "grammar.h"
 #include "parser.h"
 #include "scanner.h"
+#include "trace_recorder.h"
 
 namespace {
 
@@ -73,7 +74,8 @@ std::optional<std::string> ListFault(const TTokenList& list, bool variablesAllow
 }
 
 bool TSteppedEvaluator::Reduce(TTokenList& list, std::int32_t depth) {
-  if (!ReduceWellFormed(list)) ReduceBySplicing(list, depth);
+  // A trace follows every step of the splicing, slices included: the compact engine stands aside.
+  if (fTrace != nullptr || !ReduceWellFormed(list)) ReduceBySplicing(list, depth);
   return false;
 }
 
@@ -116,7 +118,9 @@ void TSteppedEvaluator::ReduceBySplicing(TTokenList& list, std::int32_t depth) {
     TTokenList slice = CopyRange(list, open + 1, close - open - 1);
     // "()" as the whole list: nothing would take its place, so the same pair would come back.
     if (slice.empty() && open == 0 && close == LastIndex(list)) break;
+    if (fTrace) fTrace->Enter(open + 1);
     Reduce(slice, depth + 1);
+    if (fTrace) fTrace->LeaveBrackets(open, slice.size());
     ReplaceRange(list, std::move(slice), open, close);
   }
 
@@ -130,7 +134,9 @@ void TSteppedEvaluator::ReduceBySplicing(TTokenList& list, std::int32_t depth) {
     // slice that does not shrink would be chosen again: either would repeat this step forever.
     if (slice.size() >= list.size()) break;
     const std::size_t before = slice.size();
+    if (fTrace) fTrace->Enter(first);
     Reduce(slice, depth + 1);
+    if (fTrace) fTrace->Leave();
     if (slice.size() >= before) break;
     ReplaceRange(list, std::move(slice), first, last);
   }
@@ -153,8 +159,11 @@ void TSteppedEvaluator::ReduceBySplicing(TTokenList& list, std::int32_t depth) {
       result = !operand(k + 1);
       first = k;
     }
-    if (result)
-      ReplaceRange(list, {ResultToken(*result)}, std::max(first, 0), std::min(k + 1, LastIndex(list)));
+    if (result) {
+      const std::int32_t last = std::min(k + 1, LastIndex(list));
+      if (fTrace) fTrace->Applied(std::max(first, 0), last, *result);
+      ReplaceRange(list, {ResultToken(*result)}, std::max(first, 0), last);
+    }
   }
 
   // Consistency guards: they only log.

@@ -1,17 +1,64 @@
 // The evaluation step by step on token lists: the operations on tokens, the six steps of the
 // pipeline and the reduction engine's vocabulary. Evaluate does not run them; they are the literal
-// reading of the evaluator against which its compact engine is tested, and what a dump or a direct
-// call asks for. The library links the evaluator and shares its rules (the failures, the
-// scanner, the syntax and the precedence), so that each rule is written once.
+// reading of the evaluator against which its compact engine is tested, what a dump or a direct
+// call asks for, and the trace of an evaluation, step by step, for a reader. The library links the evaluator
+// and shares its rules (the failures, the scanner, the syntax and the precedence), so that each rule is
+// written once.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "booleval.h"
 
 struct TFailure;
+class TTraceRecorder;
+
+// The most steps a trace shows: an expression that takes more is refused as too long to read.
+inline constexpr std::int32_t kMostTraceSteps = 2000;
+
+// One step of an evaluation: a part of the expression reduced to its value. The part is one
+// operator with its operands ("FALSE ^ TRUE", "¬TRUE"), with the brackets around them when it is
+// the last operator inside a pair ("(FALSE & TRUE)"), or a pair around a lone constant ("(TRUE)").
+// Expressions are written with their values in capitals, a blank on either side of & and ^, and
+// none after ( and ¬ or before ).
+struct TEvaluationStep {
+  std::string Part;             // as it stood in the expression before the step
+  std::int32_t PartStart = 0;   // 0-based index of its first character there
+  bool Value = false;           // its value
+  std::string Expression;       // the whole expression after the step
+  std::int32_t ValueStart = 0;  // 0-based index of the value in Expression
+};
+
+// How a trace ended.
+enum class TTraceStatus : std::uint8_t {
+  DONE,      // every step is recorded, and Result is the value
+  FAILED,    // the evaluation failed, as Evaluate fails: ErrorPos and ErrorMessage say where and why
+  TOO_LONG,  // more steps than kMostTraceSteps: Note says so, and no value was asked for
+};
+
+// The trace of one evaluation: the expression with the values put in, then one step per reduction,
+// in the order the literal reduction takes them (innermost brackets first, NOT before AND before
+// OR, the leftmost first among equals).
+struct TEvaluationTrace {
+  TTraceStatus Status = TTraceStatus::FAILED;
+  std::string Start;  // the expression with the values put in
+  std::vector<TEvaluationStep> Steps;
+  bool Result = false;
+  std::string Note;  // why the expression was refused (TOO_LONG)
+
+  // The expression before step i: Start for the first, else the one after the step before.
+  const std::string& Before(std::size_t i) const { return i == 0 ? Start : Steps[i - 1].Expression; }
+};
+
+// The lines that show a trace: Start, then for each step the expression after it, padded to the
+// width of Start, and beside it what was reduced: "TRUE & FALSE        FALSE ^ TRUE  =>  TRUE".
+// Nothing for a trace that is not DONE.
+std::vector<std::string> TraceLines(const TEvaluationTrace& trace);
 
 // The last index of a list: its length minus 1, and -1 when it is empty.
 std::int32_t LastIndex(const TTokenList& list);
@@ -61,6 +108,15 @@ class TSteppedEvaluator : public TBooleanEvaluator {
   // the fields, stopping at the first failure. Gives what Evaluate gives, and leaves the token list
   // as the last step that ran left it.
   bool EvaluateBySteps(const std::string& expression, bool& result);
+
+  // Evaluates expression as Evaluate does (the same checks, the same questions through OnGetValue,
+  // the same failures) by the literal reduction, and records each of its steps. An expression that
+  // passes the checks but takes more than kMostTraceSteps steps is refused before any value is
+  // asked, in time and memory linear in its length.
+  TEvaluationTrace Trace(const std::string& expression);
+  // The same with the values from values, by upper-case name, instead of OnGetValue; a name it does
+  // not hold fails as it would with no handler assigned.
+  TEvaluationTrace Trace(const std::string& expression, const std::map<std::string, bool>& values);
 
   // The token list of the current or last EvaluateBySteps.
   const TTokenList& Tokens() const { return fSrcList; }
@@ -117,4 +173,5 @@ class TSteppedEvaluator : public TBooleanEvaluator {
   std::string fSource;
   std::string fNormalised;
   TTokenList fSrcList;
+  TTraceRecorder* fTrace = nullptr;  // while Trace runs: what the splicing reduction reports to
 };
