@@ -1,6 +1,8 @@
 // The sentences of the analyses' results.
 #include "report.h"
 
+#include <algorithm>
+#include <bit>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -110,6 +112,69 @@ std::string MinimalFormText(const TMinimalForm& form, bool productOfSums) {
 std::string TableLimitText(std::size_t columns) {
   return "Too many variables for a truth table: " + std::to_string(columns) + " (at most " +
          std::to_string(TTruthTableRows::kMaxVariables) + ")";
+}
+
+std::string KarnaughLimitText(std::size_t variables) {
+  return "Too many variables for a Karnaugh map: " + std::to_string(variables) + " (at most " +
+         std::to_string(TKarnaughMap::kMaxVariables) + ")";
+}
+
+std::string KarnaughCellText(const TKarnaughMap& map, std::uint64_t row, bool productOfSums) {
+  std::string text = "Row " + std::to_string(row);
+  const std::string assignment = AssignmentText(map.Variables, map.Assignment(row));
+  if (!assignment.empty()) text += ": " + assignment;
+  text += ", " + BoolToStr(row < map.Values.size() && map.Values[row]);
+  std::string letters;
+  const std::vector<TKarnaughGroup>& groups = map.Groups(productOfSums);
+  for (std::size_t i = 0; i < groups.size(); ++i) {
+    if (!std::binary_search(groups[i].Cells.begin(), groups[i].Cells.end(), row)) continue;
+    if (!letters.empty()) letters += ", ";
+    letters += KarnaughGroupLetter(i);
+  }
+  return letters.empty() ? text : text + " (" + letters + ")";
+}
+
+std::optional<TTermLists> TermListsText(const TTruthTableRows& rows, const TAnalysisControl& control) {
+  if (!rows.Fits()) return std::nullopt;
+  // "Σm(" and "ΠM(" in UTF-8.
+  std::string lists[2] = {"Maxterms: \xCE\xA0M(", "Minterms: \xCE\xA3m("};
+  std::uint64_t counts[2] = {0, 0};
+  constexpr std::size_t kWordsAtOnce = 4096;
+  const std::uint64_t words = (rows.RowCount() + 63) / 64;
+  for (std::uint64_t first = 0; first < words; first += kWordsAtOnce) {
+    const std::size_t count = static_cast<std::size_t>(std::min<std::uint64_t>(kWordsAtOnce, words - first));
+    const std::optional<std::vector<std::uint64_t>> values = rows.ValueWords(first, count, control);
+    if (!values) return std::nullopt;
+    for (std::size_t w = 0; w < count; ++w) {
+      const std::uint64_t base = (first + w) * 64;
+      const std::uint64_t end = std::min<std::uint64_t>(64, rows.RowCount() - base);
+      const std::uint64_t word = (*values)[w];
+      const std::uint64_t valid = end == 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << end) - 1;
+      // Past the first rows of each list only the counts change.
+      if (counts[0] >= kMostListedTerms && counts[1] >= kMostListedTerms) {
+        counts[1] += static_cast<std::uint64_t>(std::popcount(word & valid));
+        counts[0] += static_cast<std::uint64_t>(std::popcount(~word & valid));
+        continue;
+      }
+      for (std::uint64_t k = 0; k < end; ++k) {
+        const bool value = (word >> k) & 1;
+        if (counts[value] < kMostListedTerms) {
+          if (counts[value] > 0) lists[value] += ", ";
+          lists[value] += std::to_string(base + k);
+        }
+        ++counts[value];
+      }
+    }
+  }
+  for (const bool value : {false, true}) {
+    if (counts[value] > kMostListedTerms) {
+      // ", … 4032 more, 4096 in all".
+      lists[value] += ", \xE2\x80\xA6 " + std::to_string(counts[value] - kMostListedTerms) + " more, " +
+                      std::to_string(counts[value]) + " in all";
+    }
+    lists[value] += ')';
+  }
+  return TTermLists{lists[1], lists[0]};
 }
 
 std::vector<std::string> DisplayNames(std::string_view text, const TCompiledExpression& expression) {

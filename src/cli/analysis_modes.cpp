@@ -5,6 +5,7 @@
 #include <unordered_map>
 
 #include "analysis.h"
+#include "kmap.h"
 #include "report.h"
 #include "windows1252.h"
 
@@ -36,6 +37,11 @@ int Equivalence(const TCliOptions& options, TCliReporter& reporter) {
   return found.Equivalent ? kExitTrue : kExitFalse;
 }
 
+int PrintForm(const TCliOptions& options, const TCliStreams& streams, TCliReporter& reporter,
+              const TMinimalForm& form);
+std::optional<int> TermLists(const TCliOptions& options, TCliReporter& reporter,
+                             const TCompiledExpression& compiled);
+
 int Minimise(const TCliOptions& options, const TCliStreams& streams, TCliReporter& reporter) {
   const std::optional<TCompiledExpression> compiled = reporter.CompileExpression(*options.Expression);
   if (!compiled) return kExitFailed;
@@ -47,6 +53,17 @@ int Minimise(const TCliOptions& options, const TCliStreams& streams, TCliReporte
     reporter.Failure(form.Note);
     return kExitFailed;
   }
+  if (options.Minterms) {
+    // The lists after the form: the form is printed first, as without them.
+    const int status = PrintForm(options, streams, reporter, form);
+    return TermLists(options, reporter, *compiled).value_or(status);
+  }
+  return PrintForm(options, streams, reporter, form);
+}
+
+// The form's line, and why it is not proven minimal when it is not.
+int PrintForm(const TCliOptions& options, const TCliStreams& streams, TCliReporter& reporter,
+              const TMinimalForm& form) {
   if (options.Quiet) {
     Report(reporter, form.Text);
     // The form alone on the output; that it is not proven minimal still has to be said.
@@ -59,6 +76,53 @@ int Minimise(const TCliOptions& options, const TCliStreams& streams, TCliReporte
   Report(reporter, MinimalFormText(form, options.Cnf));
   if (!form.Note.empty()) Report(reporter, form.Note);
   return kExitTrue;
+}
+
+// The lists of minterms and maxterms (already UTF-8); the exit status when they cannot be given.
+std::optional<int> TermLists(const TCliOptions& options, TCliReporter& reporter,
+                             const TCompiledExpression& compiled) {
+  const TTruthTableRows rows(compiled, options.Values);
+  const std::optional<TTermLists> lists = TermListsText(rows);
+  if (!lists) {
+    reporter.Failure(rows.Note());
+    return kExitFailed;
+  }
+  reporter.Line(lists->Minterms);
+  reporter.Line(lists->Maxterms);
+  return std::nullopt;
+}
+
+// The map, then its form and its groups, as text or Markdown; the lists of terms after it when
+// asked for.
+int KarnaughMap(const TCliOptions& options, TCliReporter& reporter) {
+  const std::optional<TCompiledExpression> compiled = reporter.CompileExpression(*options.Expression);
+  if (!compiled) return kExitFailed;
+  const TKarnaughMap map =
+      MakeKarnaughMap(*compiled, options.Values, DisplayNames(*options.Expression, *compiled));
+  if (map.Status != TAnalysisStatus::DONE) {
+    reporter.Failure(map.Note);
+    return kExitFailed;
+  }
+  const std::string text = KarnaughMapText(
+      map, options.Cnf,
+      options.Format == TCliTableFormat::MARKDOWN ? TTableFormat::MARKDOWN : TTableFormat::TEXT);
+  // A line at a time, each one ending where the text has a line end.
+  for (std::size_t at = 0; at < text.size();) {
+    const std::size_t end = text.find('\n', at);
+    Report(reporter, text.substr(at, end - at));
+    at = end + 1;
+  }
+  if (options.Minterms) {
+    Report(reporter, "");
+    return TermLists(options, reporter, *compiled).value_or(kExitTrue);
+  }
+  return kExitTrue;
+}
+
+int Minterms(const TCliOptions& options, TCliReporter& reporter) {
+  const std::optional<TCompiledExpression> compiled = reporter.CompileExpression(*options.Expression);
+  if (!compiled) return kExitFailed;
+  return TermLists(options, reporter, *compiled).value_or(kExitTrue);
 }
 
 // The table of --table in the format asked for (aligned text unless --format says otherwise), which
@@ -111,12 +175,15 @@ int Classify(const TCliOptions& options, const TCliStreams& streams, TCliReporte
 }  // namespace
 
 bool IsAnalysis(const TCliOptions& options) {
-  return options.Table || options.Classify || options.Other || options.Simplify || options.Cnf;
+  return options.Table || options.Classify || options.Other || options.Simplify || options.Cnf ||
+         options.Kmap || options.Minterms;
 }
 
 int RunAnalysis(const TCliOptions& options, const TCliStreams& streams, TCliReporter& reporter) {
   if (options.Classify) return Classify(options, streams, reporter);
   if (options.Other) return Equivalence(options, reporter);
+  if (options.Kmap) return KarnaughMap(options, reporter);
   if (options.Simplify || options.Cnf) return Minimise(options, streams, reporter);
+  if (options.Minterms) return Minterms(options, reporter);
   return Table(options, streams, reporter);
 }

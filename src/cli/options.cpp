@@ -96,7 +96,10 @@ bool CheckCombinations(const std::vector<std::string>& positional, TCliOptions& 
   if (options.Classify) modes.push_back("--classify");
   if (options.Other || options.OtherFile) modes.push_back(options.Other ? "--equiv" : "--equiv-file");
   if (options.Simplify) modes.push_back("--simplify");
-  if (options.Cnf) modes.push_back("--cnf");
+  // --cnf with --kmap draws the product of sums; --minterms follows a minimal form or a map.
+  if (options.Cnf && !options.Kmap) modes.push_back("--cnf");
+  if (options.Kmap) modes.push_back("--kmap");
+  if (options.Minterms && !options.Simplify && !options.Cnf && !options.Kmap) modes.push_back("--minterms");
   const bool tableAndClassify = modes.size() == 2 && options.Table && options.Classify;
   // Steps are those of an evaluation, of one expression or of each line in batch mode.
   if (options.Steps && !modes.empty()) {
@@ -107,7 +110,17 @@ bool CheckCombinations(const std::vector<std::string>& positional, TCliOptions& 
     error = modes[0] + " and " + modes[1] + " cannot be used together";
     return false;
   }
-  if (options.Format != TCliTableFormat::TEXT) {
+  if (options.Kmap && options.Format == TCliTableFormat::MARKDOWN) {
+    if (options.Tokens) {
+      error = "--format and --tokens cannot be used together";
+      return false;
+    }
+    options.Quiet = true;  // the map alone, for the document that takes it
+  } else if (options.Format != TCliTableFormat::TEXT) {
+    if (options.Kmap) {
+      error = "--format csv does not apply to --kmap (text or markdown)";
+      return false;
+    }
     if (!options.Table || options.Classify) {
       error = "--format csv and --format markdown need --table alone";
       return false;
@@ -160,6 +173,8 @@ bool ParseArguments(const std::vector<std::string>& args, TCliOptions& options, 
                    : name == "--classify" ? &options.Classify
                    : name == "--simplify" ? &options.Simplify
                    : name == "--cnf"      ? &options.Cnf
+                   : name == "--kmap"     ? &options.Kmap
+                   : name == "--minterms" ? &options.Minterms
                    : name == "--steps"    ? &options.Steps
                    : name == "--tokens"   ? &options.Tokens
                    : name == "--quiet"    ? &options.Quiet
@@ -265,7 +280,8 @@ Options:
                         FALSE before TRUE (at most 24 variables)
       --format FORMAT   the form of --table: text (aligned columns, the
                         default), csv or markdown; csv and markdown print the
-                        table alone, as --quiet does
+                        table alone, as --quiet does; --kmap takes text or
+                        markdown
       --classify        say whether EXPRESSION is a tautology (True under
                         every assignment), a contradiction (False under every
                         one) or satisfiable (True under some), for any number
@@ -282,6 +298,20 @@ Options:
                         prime implicants, said to be not proven minimal;
                         more than 24 variables are refused
       --cnf             the same for a minimal product of sums
+      --kmap            print the Karnaugh map of EXPRESSION over its variables
+                        without a --set value (at most 6): Gray-coded rows and
+                        columns, 1 and 0 in the cells, two or four maps side
+                        by side for 5 or 6 variables; then the minimal sum of
+                        products, each product named by a letter, and the map
+                        again with each cell showing the letters of the
+                        products that cover it; with --cnf the zeros and the
+                        minimal product of sums; --format markdown for a
+                        document
+      --minterms        print the truth-table rows where EXPRESSION is True as
+                        minterms, Σm(...), and where it is False as maxterms,
+                        ΠM(...), the first 64 of each with the count of the
+                        rest (at most 24 variables); after the form or the map
+                        with --simplify, --cnf or --kmap
       --steps           show the evaluation step by step before its outcome:
                         the expression with the values put in, then one line
                         per reduction, in the order of the precedence rules,
@@ -295,12 +325,13 @@ Options:
 
 Exit status:
   0   True; --classify: a tautology; --equiv: equivalent; --table,
-      --simplify, --cnf: printed; batch: every line was evaluated
+      --simplify, --cnf, --kmap, --minterms: printed; batch: every line was
+      evaluated
   1   False; --classify: a contradiction; --equiv: not equivalent
   2   the evaluation failed: an expression was rejected or too long, a
       prompt was cancelled, a variable had no value, --table met more than 24
-      variables, or --simplify or --cnf more than 24, or --steps more than
-      2000 steps; batch: at least one line failed
+      variables, --simplify, --cnf or --minterms more than 24, --kmap more
+      than 6, or --steps more than 2000 steps; batch: at least one line failed
   3   --classify: satisfiable, True under some assignments and False under
       others
   64  usage error
@@ -317,6 +348,8 @@ Examples:
   tarnivel-cli '¬(a & b)' --equiv '¬a ^ ¬b'
   tarnivel-cli --simplify 'a & b ^ a & ¬b ^ ¬a & c'
   tarnivel-cli --cnf -q 'a & b ^ ¬a & c'
+  tarnivel-cli --kmap 'a & ¬c ^ b & d ^ ¬a & ¬b & ¬d'
+  tarnivel-cli --minterms 'a ^ b & c'
   tarnivel-cli -f big.txt --equiv-file other.txt
   printf 'a & b\ntrue ^ x\n' | tarnivel-cli -s a=TRUE -s b=FALSE
 )";

@@ -33,6 +33,10 @@ struct TCliOptions {
   std::optional<std::string> Other;
   bool Simplify = false;
   bool Cnf = false;
+  // --kmap: the Karnaugh map with the minimal sum of products (with --cnf, the product of sums);
+  // --minterms: the lists of minterms and maxterms, alone or after --simplify, --cnf or --kmap.
+  bool Kmap = false;
+  bool Minterms = false;
   TCliTableFormat Format = TCliTableFormat::TEXT;
   // -f/--file and --equiv-file: where Expression and Other are to be read from ("-": standard
   // input); ReadExpressionFiles (input.h) reads them.

@@ -9,6 +9,7 @@
 #include <QMessageBox>
 #include <QProcess>
 #include <QTemporaryFile>
+#include <QTimer>
 #include <exception>
 #include <memory>
 #include <unordered_map>
@@ -20,6 +21,8 @@
 #include "exception_display.h"
 #include "expression_dialog.h"
 #include "expression_edit.h"
+#include "karnaugh_map_window.h"
+#include "kmap.h"
 #include "report.h"
 #include "truth_table_model.h"
 #include "truth_table_window.h"
@@ -84,20 +87,22 @@ TAnalysisCommands::TAnalysisCommands(QWidget* window, TExpressionEdit* field, TC
                  QKeySequence(QStringLiteral("Ctrl+Shift+E")), &TAnalysisCommands::CompareWith);
   fClassify = add("Classify", QStringLiteral("C&lassify"), QKeySequence(QStringLiteral("Ctrl+Shift+C")),
                   &TAnalysisCommands::Classify);
+  fKarnaughMap = add("KarnaughMap", QStringLiteral("&Karnaugh Map..."),
+                     QKeySequence(QStringLiteral("Ctrl+Shift+K")), &TAnalysisCommands::KarnaughMap);
   fSteps = add("EvaluateStepByStep", QStringLiteral("E&valuate Step by Step"),
                QKeySequence(QStringLiteral("Ctrl+Shift+V")), &TAnalysisCommands::EvaluateStepByStep);
   // Only in the menu, and only while the log shows a line cut short.
   fCopyWholeLog = new QAction(QStringLiteral("Copy &Whole Log"), this);
   fCopyWholeLog->setObjectName(QStringLiteral("CopyWholeLog"));
   connect(fCopyWholeLog, &QAction::triggered, this, &TAnalysisCommands::CopyWholeLog);
-  fOpenInWorkbench = new QAction(QStringLiteral("Open in Wor&kbench"), this);
+  fOpenInWorkbench = new QAction(QStringLiteral("&Open in Workbench"), this);
   fOpenInWorkbench->setObjectName(QStringLiteral("OpenInWorkbench"));
   connect(fOpenInWorkbench, &QAction::triggered, this, &TAnalysisCommands::OpenInWorkbench);
   fField->setToolTip(
       QStringLiteral("Right-click for the expression's menu:\n"
                      "Truth Table... (Ctrl+Shift+T), Simplify (Ctrl+Shift+S),\n"
-                     "Compare With... (Ctrl+Shift+E), Classify (Ctrl+Shift+C)\n"
-                     "and Evaluate Step by Step (Ctrl+Shift+V).\n"
+                     "Compare With... (Ctrl+Shift+E), Classify (Ctrl+Shift+C),\n"
+                     "Karnaugh Map... (Ctrl+Shift+K) and Evaluate Step by Step (Ctrl+Shift+V).\n"
                      "Type \u00AC (NOT) with Ctrl+Shift+N, or Insert \u00AC in the menu."));
 
   fJob = new TBackgroundJob(fWindow, fWindow->windowTitle());
@@ -112,14 +117,14 @@ TAnalysisCommands::~TAnalysisCommands() { delete fJob; }
 bool TAnalysisCommands::Busy() const { return fJob->Running(); }
 
 void TAnalysisCommands::UpdateActions() {
-  for (QAction* action : {fSimplify, fCompare, fClassify}) action->setEnabled(!Busy());
+  for (QAction* action : {fSimplify, fCompare, fClassify, fKarnaughMap}) action->setEnabled(!Busy());
 }
 
 void TAnalysisCommands::ExtendMenu(QMenu* menu) {
   menu->addSeparator();
   menu->addAction(fInsertNot);
   menu->addSeparator();
-  menu->addActions({fTruthTable, fSimplify, fCompare, fClassify});
+  menu->addActions({fTruthTable, fSimplify, fCompare, fClassify, fKarnaughMap});
   menu->addSeparator();
   menu->addAction(fSteps);
   menu->addAction(fOpenInWorkbench);
@@ -233,19 +238,23 @@ void TAnalysisCommands::Simplify() {
   BeginLog(words, expression);
   auto sum = std::make_shared<TMinimalForm>();
   auto product = std::make_shared<TMinimalForm>();
+  auto lists = std::make_shared<std::optional<TTermLists>>();
   const std::vector<std::string> spellings = DisplayNames(EncodeWindows1252(expression), *compiled);
   Run(
       QStringLiteral("Simplifying..."), words, expression, {},
-      [compiled = std::move(*compiled), spellings, sum, product](const TAnalysisControl& control) {
+      [compiled = std::move(*compiled), spellings, sum, product, lists](const TAnalysisControl& control) {
         const TBooleanAnalyser analyser;
         *sum = analyser.MinimiseSumOfProducts(compiled, {}, control);
         if (sum->Status == TAnalysisStatus::CANCELLED) return;
         *product = analyser.MinimiseProductOfSums(compiled, {}, control);
+        if (product->Status != TAnalysisStatus::DONE) return;
         // The forms in the names as the user wrote them.
         sum->Text = Respelled(sum->Text, compiled.Variables(), spellings);
         product->Text = Respelled(product->Text, compiled.Variables(), spellings);
+        *lists = TermListsText(TTruthTableRows(compiled), control);
+        if (!*lists) product->Status = TAnalysisStatus::CANCELLED;
       },
-      [log = fLog, failed = words.Failed, sum, product] {
+      [log = fLog, failed = words.Failed, sum, product, lists] {
         if (sum->Status == TAnalysisStatus::CANCELLED || product->Status == TAnalysisStatus::CANCELLED)
           return false;
         // Too many variables for either form: the reason, once, as a failure.
@@ -256,6 +265,9 @@ void TAnalysisCommands::Simplify() {
         }
         WriteMinimalForm(*log, false, *sum);
         WriteMinimalForm(*log, true, *product);
+        // The lists are UTF-8, for the signs Σ and Π.
+        log->AddLine(QString::fromStdString((*lists)->Minterms));
+        log->AddLine(QString::fromStdString((*lists)->Maxterms));
         return true;
       });
 }
@@ -366,4 +378,42 @@ void TAnalysisCommands::EvaluateStepByStep() {
   }
   fLog->AddLine(QStringLiteral("Evaluation Succeeded."));
   fLog->AddLine(QStringLiteral("Return value: ") + Text(BoolToStr(trace.Result)));
+}
+
+void TAnalysisCommands::KarnaughMap() {
+  if (Busy()) return;
+  const TWords words = {QStringLiteral("Karnaugh map of :"),
+                        QStringLiteral("Karnaugh map failed with message: ")};
+  const QString expression = fField->text();
+  std::optional<TCompiledExpression> compiled = Check(expression, words, true);
+  if (!compiled) return;
+  BeginLog(words, expression);
+  // Beyond six variables there is nothing to work out: the limit at once.
+  if (compiled->Variables().size() > TKarnaughMap::kMaxVariables) {
+    fLog->AddFailureLines(Text(KarnaughLimitText(compiled->Variables().size())), words.Failed);
+    return;
+  }
+  auto map = std::make_shared<TKarnaughMap>();
+  std::vector<std::string> spellings = DisplayNames(EncodeWindows1252(expression), *compiled);
+  Run(
+      QStringLiteral("Drawing the Karnaugh map..."), words, expression, {},
+      [compiled = std::move(*compiled), spellings = std::move(spellings),
+       map](const TAnalysisControl& control) {
+        *map = MakeKarnaughMap(compiled, {}, spellings, TBooleanAnalyser(), control);
+      },
+      [this, log = fLog, failed = words.Failed, expression, map] {
+        if (map->Status == TAnalysisStatus::CANCELLED) return false;
+        if (map->Status != TAnalysisStatus::DONE) {
+          log->AddFailureLines(Text(map->Note), failed);
+          return true;
+        }
+        // The log says what the new window shows, as for the truth table.
+        log->AddLine(QStringLiteral("Shown in its own window: ") + CountText(map->RowCount(), "cell") +
+                     QStringLiteral(", ") + CountText(map->FreeVariables(), "variable"));
+        // Opened once the progress dialog has gone, so that it does not stay up over the window.
+        QTimer::singleShot(0, fWindow, [window = fWindow, expression, map] {
+          (new TKarnaughMapWindow(window, expression, map))->show();
+        });
+        return true;
+      });
 }

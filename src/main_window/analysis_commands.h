@@ -19,8 +19,8 @@ class TBackgroundJob;
 class TCommandLog;
 class TExpressionEdit;
 
-// Adds Insert ¬, then Truth Table..., Simplify, Compare With... and Classify, to the context menu
-// of an expression field, after Qt's own entries, each with an access letter and a shortcut that
+// Adds Insert ¬, then Truth Table..., Simplify, Compare With..., Classify and Karnaugh Map..., to the
+// context menu of an expression field, after Qt's own entries, each with an access letter and a shortcut that
 // works wherever the focus is in the window; the field's tooltip names them. No command asks for
 // variable values: variables stay free. Evaluate Step by Step, after them, evaluates as Parse does,
 // asking for each value through the handler SetAskValue gives, and writes the steps before the
@@ -28,9 +28,10 @@ class TExpressionEdit;
 //
 // Each command checks the field's text as Parse does; text that fails gets Parse's selection and
 // failure lines in the command's own words. Every command begins a log of its own with an echo line
-// that names it ("Simplifying :" and the expression in double quotes). Simplify, Compare With...
-// and Classify run in the background behind a progress dialog with Cancel, one at a time; Parse
-// stays available meanwhile. Truth Table... opens a window of its own and says so in the log.
+// that names it ("Simplifying :" and the expression in double quotes). Simplify, Compare With...,
+// Classify and Karnaugh Map... run in the background behind a progress dialog with Cancel, one at a
+// time; Parse stays available meanwhile. Truth Table... and Karnaugh Map... open a window of their
+// own and say so in the log.
 class TAnalysisCommands : public QObject {
   Q_OBJECT
 
@@ -46,6 +47,7 @@ class TAnalysisCommands : public QObject {
   QAction* SimplifyAction() const { return fSimplify; }
   QAction* CompareAction() const { return fCompare; }
   QAction* ClassifyAction() const { return fClassify; }
+  QAction* KarnaughMapAction() const { return fKarnaughMap; }
   QAction* StepsAction() const { return fSteps; }
   // The question for a variable's value that Evaluate Step by Step asks: the window's own, Parse's.
   void SetAskValue(TGetValueEvent ask) { fAskValue = std::move(ask); }
@@ -60,6 +62,9 @@ class TAnalysisCommands : public QObject {
   // fault selected for as long as the one given fails.
   void CompareWith();
   void Classify();
+  // Opens the expression's Karnaugh map in a window of its own, for up to six variables; beyond,
+  // the log says why.
+  void KarnaughMap();
   // Evaluates the field's text step by step, with Parse's questions for the values, and writes the
   // steps, then Parse's outcome lines; a failure as Parse reports it, under its own echo line.
   void EvaluateStepByStep();
@@ -110,6 +115,7 @@ class TAnalysisCommands : public QObject {
   QAction* fSimplify = nullptr;
   QAction* fCompare = nullptr;
   QAction* fClassify = nullptr;
+  QAction* fKarnaughMap = nullptr;
   QAction* fSteps = nullptr;
   TGetValueEvent fAskValue;  // Evaluate Step by Step's question for a value
   QAction* fCopyWholeLog = nullptr;

@@ -12,7 +12,8 @@ class QPushButton;
 class TLongTextView;
 
 // What the minimal forms of an expression came to: both forms, their text in the names as the user
-// wrote them, and the minterm and maxterm lists (empty above the truth table's limit).
+// wrote them, and the minterm and maxterm lists of TermListsText (empty above the truth table's
+// limit).
 struct TFormsOutcome {
   TMinimalForm Sum;
   TMinimalForm Product;
@@ -27,9 +28,6 @@ class TFormsPane : public QWidget {
   Q_OBJECT
 
  public:
-  // The most terms listed in the minterm and maxterm lists before they are cut with a count.
-  static constexpr std::size_t kMostTerms = 256;
-
   explicit TFormsPane(QWidget* parent = nullptr);
 
   void SetForms(std::shared_ptr<const TFormsOutcome> forms);

@@ -38,7 +38,6 @@
 #include "report.h"
 #include "session_file.h"
 #include "tarnivel_version.h"
-#include "term_list.h"
 #include "truth_table_model.h"
 #include "truth_table_pane.h"
 #include "truth_table_view.h"
@@ -542,12 +541,11 @@ void TWorkbenchWindow::MinimalForms() {
         if (forms->Product.Status == TAnalysisStatus::CANCELLED) return;
         forms->Sum.Text = Respelled(forms->Sum.Text, compiled.Variables(), outcome->Names);
         forms->Product.Text = Respelled(forms->Product.Text, compiled.Variables(), outcome->Names);
-        const TTruthTableRows table(compiled);
-        if (!table.Fits()) return;
-        const std::optional<TRowValues> rows = TRowValues::Read(table, control);
-        if (!rows) return;
-        *minterms = TermList("\xCE\xA3m", *rows, true, TFormsPane::kMostTerms);
-        *maxterms = TermList("\xCE\xA0M", *rows, false, TFormsPane::kMostTerms);
+        // The lists in the analysis library's words; nothing above the truth table's limit.
+        if (const std::optional<TTermLists> lists = TermListsText(TTruthTableRows(compiled), control)) {
+          *minterms = lists->Minterms;
+          *maxterms = lists->Maxterms;
+        }
       },
       [this, expression = outcome->Text, forms, minterms, maxterms] {
         forms->Minterms = QString::fromUtf8(*minterms);

@@ -25,6 +25,8 @@
 #include "command_log.h"
 #include "dialog_catcher.h"
 #include "form1.h"
+#include "karnaugh_map_view.h"
+#include "karnaugh_map_window.h"
 #include "truth_table_model.h"
 #include "truth_table_window.h"
 
@@ -130,6 +132,7 @@ class tst_AnalysisCommands : public QObject {
   void namesAsFirstWritten();
   void openInWorkbench_data();
   void openInWorkbench();
+  void karnaughMapOpensItsWindowOrSaysWhyNot();
 
  private:
   QLineEdit* Field() const { return fForm->findChild<QLineEdit*>(QStringLiteral("ed_Bstring")); }
@@ -176,7 +179,7 @@ void tst_AnalysisCommands::contextMenuEndsWithTheCommands_data() {
   QTest::newRow("menu key") << int(QContextMenuEvent::Keyboard);
 }
 
-// Qt's own entries, a separator, Insert ¬, a separator, the four commands with their shortcuts shown,
+// Qt's own entries, a separator, Insert ¬, a separator, the five commands with their shortcuts shown,
 // then a separator, Evaluate Step by Step and Open in Workbench.
 void tst_AnalysisCommands::contextMenuEndsWithTheCommands() {
   QFETCH(int, reason);
@@ -191,18 +194,18 @@ void tst_AnalysisCommands::contextMenuEndsWithTheCommands() {
   const std::unique_ptr<QMenu> standard(plain.createStandardContextMenu());
   QStringList standardTexts;
   for (QAction* action : standard->actions()) standardTexts << action->text();
-  QCOMPARE(actions.size(), standardTexts.size() + 10);
+  QCOMPARE(actions.size(), standardTexts.size() + 11);
   QStringList texts;
   for (QAction* action : actions) texts << action->text();
   QCOMPARE(texts.mid(0, standardTexts.size()), standardTexts);
   QVERIFY(actions[standardTexts.size()]->isSeparator());
   QVERIFY(actions[standardTexts.size() + 2]->isSeparator());
-  QVERIFY(actions[standardTexts.size() + 7]->isSeparator());
-  texts.remove(standardTexts.size() + 7);
+  QVERIFY(actions[standardTexts.size() + 8]->isSeparator());
+  texts.remove(standardTexts.size() + 8);
   texts.remove(standardTexts.size() + 2);
   QCOMPARE(texts.mid(standardTexts.size() + 1),
            QStringList({"&Insert \u00AC", "Truth Ta&ble...", "&Simplify", "Compar&e With...", "C&lassify",
-                        "E&valuate Step by Step", "Open in Wor&kbench"}));
+                        "&Karnaugh Map...", "E&valuate Step by Step", "&Open in Workbench"}));
   // Each access letter is one of its own in the whole menu.
   QSet<QChar> letters;
   for (const QString& text : texts) {
@@ -212,7 +215,7 @@ void tst_AnalysisCommands::contextMenuEndsWithTheCommands() {
     QVERIFY2(!letters.contains(letter), qPrintable(text));
     letters.insert(letter);
   }
-  for (QAction* action : actions.mid(standardTexts.size() + 1, 8)) {  // all but Open in Workbench
+  for (QAction* action : actions.mid(standardTexts.size() + 1, 9)) {  // all but Open in Workbench
     if (action->isSeparator()) continue;
     QVERIFY(!action->shortcut().isEmpty());
     QVERIFY(action->isEnabled());
@@ -340,17 +343,23 @@ void tst_AnalysisCommands::shortcutsWorkWithTheFocusOnParse() {
 void tst_AnalysisCommands::simplify_data() {
   QTest::addColumn<QString>("expression");
   QTest::addColumn<QStringList>("outcome");  // the log after the echo line; "*" ends a line's known start
-  auto forms = [](const char* sum, const char* product) {
-    return QStringList({QStringLiteral("Minimal sum of products: ") + QString::fromUtf8(sum),
-                        QStringLiteral("Minimal product of sums: ") + QString::fromUtf8(product)});
+  // The two forms, then the rows where the expression is True and where it is False.
+  auto forms = [](const char* sum, const char* product, const char* minterms, const char* maxterms) {
+    return QStringList(
+        {QStringLiteral("Minimal sum of products: ") + QString::fromUtf8(sum),
+         QStringLiteral("Minimal product of sums: ") + QString::fromUtf8(product),
+         QStringLiteral(u"Minterms: \u03A3m(") + QString::fromUtf8(minterms) + QLatin1Char(')'),
+         QStringLiteral(u"Maxterms: \u03A0M(") + QString::fromUtf8(maxterms) + QLatin1Char(')')});
   };
-  QTest::newRow("a variable cancels") << QStringLiteral(u"a & b ^ a & \u00ACb") << forms("a", "a");
-  QTest::newRow("contradiction") << QStringLiteral(u"a & \u00ACa") << forms("FALSE", "FALSE");
-  QTest::newRow("tautology") << QStringLiteral(u"a ^ \u00ACa") << forms("TRUE", "TRUE");
-  QTest::newRow("no variables") << "true & false" << forms("FALSE", "FALSE");
+  QTest::newRow("a variable cancels")
+      << QStringLiteral(u"a & b ^ a & \u00ACb") << forms("a", "a", "2, 3", "0, 1");
+  QTest::newRow("contradiction") << QStringLiteral(u"a & \u00ACa") << forms("FALSE", "FALSE", "", "0, 1");
+  QTest::newRow("tautology") << QStringLiteral(u"a ^ \u00ACa") << forms("TRUE", "TRUE", "0, 1", "");
+  QTest::newRow("no variables") << "true & false" << forms("FALSE", "FALSE", "", "0");
   QTest::newRow("NOT of an OR") << QStringLiteral(u"\u00AC(a ^ b)")
-                                << forms("\u00ACa & \u00ACb", "\u00ACa & \u00ACb");
-  QTest::newRow("distributed") << "(a ^ b) & (a ^ c)" << forms("a ^ b & c", "(a ^ b) & (a ^ c)");
+                                << forms("\u00ACa & \u00ACb", "\u00ACa & \u00ACb", "0", "1, 2, 3");
+  QTest::newRow("distributed") << "(a ^ b) & (a ^ c)"
+                               << forms("a ^ b & c", "(a ^ b) & (a ^ c)", "3, 4, 5, 6, 7", "0, 1, 2");
 
   // Above 16 variables a form is not proven minimal, and says why; above 24 there is none.
   const auto joined = [](char last, const char* separator) {
@@ -364,7 +373,9 @@ void tst_AnalysisCommands::simplify_data() {
                                        {QStringLiteral("Sum of products, not proven minimal: ") + all17,
                                         QStringLiteral("Not proven minimal: *"),
                                         QStringLiteral("Product of sums, not proven minimal: ") + all17,
-                                        QStringLiteral("Not proven minimal: *")});
+                                        QStringLiteral("Not proven minimal: *"),
+                                        QStringLiteral(u"Minterms: \u03A3m(131071)"),
+                                        QStringLiteral(u"Maxterms: \u03A0M(0, 1, 2, *")});
   QTest::newRow("25 variables") << joined('y', " ^ ")
                                 << QStringList({QStringLiteral("Simplification failed with message: "),
                                                 QStringLiteral("Too many variables to minimise: 25*")});
@@ -783,12 +794,12 @@ void tst_AnalysisCommands::longResultIsShownCutAndCopiedWhole() {
   QVERIFY(expression.size() > TCommandLog::kLongestLineShown);
   Run(expression, Commands()->SimplifyAction());
   const QStringList lines = LogLines();
-  QCOMPARE(lines.size(), 3);
+  QCOMPARE(lines.size(), 5);  // the echo, the two forms, the lists of minterms and maxterms
   QCOMPARE(lines[0], kSimplifyEcho.arg(expression));
   const QRegularExpression note(QStringLiteral(
       "\u2026 \\(([0-9,]+) more characters: Copy Whole Log in the expression's menu copies them\\)$"));
   QStringList shownParts;
-  for (const QString& line : lines.mid(1)) {
+  for (const QString& line : lines.mid(1, 2)) {
     const QRegularExpressionMatch match = note.match(line);
     QVERIFY2(match.hasMatch(), qPrintable(line.right(200)));
     QCOMPARE(match.capturedStart(), TCommandLog::kLongestLineShown);
@@ -810,7 +821,7 @@ void tst_AnalysisCommands::longResultIsShownCutAndCopiedWhole() {
   copyWhole->trigger();
   menu->close();
   const QStringList whole = QApplication::clipboard()->text().split(QLatin1Char('\n'));
-  QCOMPARE(whole.size(), 3);
+  QCOMPARE(whole.size(), 5);
   QCOMPARE(whole[0], lines[0]);
   for (int i = 1; i < 3; ++i) {
     QVERIFY(whole[i].startsWith(shownParts[i - 1]));
@@ -843,8 +854,8 @@ void tst_AnalysisCommands::namesAsFirstWritten() {
            qPrintable(lines[1]));
 
   Run(expression, Commands()->SimplifyAction());
-  QCOMPARE(LogLines().mid(1), QStringList({QStringLiteral("Minimal sum of products: temperatureHigh"),
-                                           QStringLiteral("Minimal product of sums: temperatureHigh")}));
+  QCOMPARE(LogLines().mid(1, 2), QStringList({QStringLiteral("Minimal sum of products: temperatureHigh"),
+                                              QStringLiteral("Minimal product of sums: temperatureHigh")}));
 
   Field()->setText(expression);
   Commands()->TruthTableAction()->trigger();
@@ -888,6 +899,33 @@ void tst_AnalysisCommands::openInWorkbench() {
     QCOMPARE(parts[3], QByteArray("FILE:") + utf8);
     QVERIFY(!QFile::exists(QString::fromLocal8Bit(parts[1])));
   }
+}
+
+// Karnaugh Map... opens the map in a window of its own and says so in the log; beyond six variables
+// the log says why not, in the command's own words, and no window opens.
+void tst_AnalysisCommands::karnaughMapOpensItsWindowOrSaysWhyNot() {
+  const QString expression = QStringLiteral(u"Door & \u00ACb ^ c");
+  Run(expression, Commands()->KarnaughMapAction());
+  QCOMPARE(LogLines(), QStringList({QStringLiteral("Karnaugh map of :\"%1\"").arg(expression),
+                                    QStringLiteral("Shown in its own window: 8 cells, 3 variables")}));
+  QTRY_VERIFY(fForm->findChild<TKarnaughMapWindow*>());
+  auto* window = fForm->findChild<TKarnaughMapWindow*>();
+  QVERIFY(window->isVisible());
+  const TKarnaughMap* map = window->View()->Map();
+  QVERIFY(map);
+  QCOMPARE(map->Variables, (std::vector<std::string>{"Door", "b", "c"}));
+  QCOMPARE(map->SumOfProducts.Text, std::string("Door & \xAC"
+                                                "b ^ c"));
+  window->close();
+  QTRY_VERIFY(!fForm->findChild<TKarnaughMapWindow*>());
+
+  const QString seven = QStringLiteral("a ^ b ^ c ^ d ^ e ^ f ^ g");
+  Run(seven, Commands()->KarnaughMapAction());
+  QCOMPARE(LogLines(), QStringList({QStringLiteral("Karnaugh map of :\"%1\"").arg(seven),
+                                    QStringLiteral("Karnaugh map failed with message: "),
+                                    QStringLiteral("Too many variables for a Karnaugh map: 7 (at most 6)")}));
+  QTest::qWait(50);
+  QVERIFY(!fForm->findChild<TKarnaughMapWindow*>());
 }
 
 QTEST_MAIN(tst_AnalysisCommands)

@@ -302,18 +302,18 @@ void tst_Workbench::minimalForms_data() {
   QTest::newRow("absorbed") << "a & b ^ a & \u00ACb ^ \u00ACa & c"
                             << "Minimal sum of products: a ^ c"
                             << "Minimal product of sums: a ^ c"
-                            << "\u03A3m(1, 3, 4, 5, 6, 7)"
-                            << "\u03A0M(0, 2)";
+                            << "Minterms: \u03A3m(1, 3, 4, 5, 6, 7)"
+                            << "Maxterms: \u03A0M(0, 2)";
   QTest::newRow("spelling") << "Door & b ^ \u00ACdoor & c"
                             << "Minimal sum of products: Door & b ^ \u00ACDoor & c"
                             << "Minimal product of sums: (Door ^ c) & (\u00ACDoor ^ b)"
-                            << "\u03A3m(1, 3, 6, 7)"
-                            << "\u03A0M(0, 2, 4, 5)";
+                            << "Minterms: \u03A3m(1, 3, 6, 7)"
+                            << "Maxterms: \u03A0M(0, 2, 4, 5)";
   QTest::newRow("constant") << "a ^ \u00ACa"
                             << "Minimal sum of products: TRUE"
                             << "Minimal product of sums: TRUE"
-                            << "\u03A3m(0, 1)"
-                            << "\u03A0M()";
+                            << "Minterms: \u03A3m(0, 1)"
+                            << "Maxterms: \u03A0M()";
   // 12 variables, 2050 True rows: the lists are cut with a count.
   QTest::newRow("long lists") << "(a & \u00ACb ^ \u00ACa & b) ^ c & d & e & f & g & h & i & j & k & l"
                               << ""
@@ -324,7 +324,7 @@ void tst_Workbench::minimalForms_data() {
   QTest::newRow("not proven") << "a & b & c & d & e & f & g & h & i & j & k & l & m & n & o & p & q"
                               << ""
                               << ""
-                              << "\u03A3m(131071)"
+                              << "Minterms: \u03A3m(131071)"
                               << "";
 }
 
@@ -344,9 +344,9 @@ void tst_Workbench::minimalForms() {
              qPrintable(sumText));
     QVERIFY(sumText.contains(QLatin1Char('\n')));  // and the reason
   } else if (QTest::currentDataTag() == QLatin1String("long lists")) {
-    QVERIFY2(pane->Minterms()->text().endsWith(QStringLiteral(", \u2026 1,794 more, 2,050 in all)")),
+    QVERIFY2(pane->Minterms()->text().endsWith(QStringLiteral(", \u2026 1986 more, 2050 in all)")),
              qPrintable(pane->Minterms()->text().right(80)));
-    QVERIFY(pane->Minterms()->text().startsWith(QStringLiteral("\u03A3m(1023, 1024, 1025,")));
+    QVERIFY(pane->Minterms()->text().startsWith(QStringLiteral("Minterms: \u03A3m(1023, 1024, 1025,")));
   } else {
     QCOMPARE(sumText, sum);
     QCOMPARE(pane->ProductView()->Text(), product);
@@ -388,7 +388,7 @@ void tst_Workbench::longFormIsShownCut() {
   view->CopyButton()->click();
   QCOMPARE(QApplication::clipboard()->text(), view->Text());
   QVERIFY(view->Text().startsWith(QStringLiteral("Minimal sum of products: ")));
-  QVERIFY(Window()->FormsPane()->Minterms()->text().endsWith(QStringLiteral("768 more, 1,024 in all)")));
+  QVERIFY(Window()->FormsPane()->Minterms()->text().endsWith(QStringLiteral("960 more, 1024 in all)")));
 }
 
 void tst_Workbench::compare_data() {

@@ -1,15 +1,19 @@
 // The sentences that report the analyses' results, written once for every front end: the class of
 // an expression, an equivalence with its witness, a minimal form with whether it is proven, the
-// limit of a truth table, and the word of a table's cells. Text is std::string of Windows-1252
+// limit of a truth table and of a Karnaugh map, a map's cell, the lists of minterms and maxterms, and
+// the word of a table's cells. Text is std::string of Windows-1252
 // bytes, as the evaluator's ErrorMessage() gives it.
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "analysis.h"
+#include "kmap.h"
 
 // "TRUE" or "FALSE": the word of a truth table's cells in every format, the language's own
 // spelling of the constants.
@@ -32,6 +36,28 @@ std::string MinimalFormText(const TMinimalForm& form, bool productOfSums);
 // "Too many variables for a truth table: 25 (at most 24)": why a table over columns free
 // variables cannot be read.
 std::string TableLimitText(std::size_t columns);
+
+// "Too many variables for a Karnaugh map: 7 (at most 6)": why a map over free variables cannot be
+// drawn.
+std::string KarnaughLimitText(std::size_t variables);
+
+// "Row 5: A=TRUE B=FALSE C=TRUE, True (a, c)": a cell of a map, the truth-table row it stands for,
+// the values of the free variables there, the function's value and the letters of the terms of
+// the form (productOfSums or not) that cover it, when any do.
+std::string KarnaughCellText(const TKarnaughMap& map, std::uint64_t row, bool productOfSums);
+
+// The function of rows as its list of minterms and its list of maxterms, the truth-table rows where
+// it is True and where it is False: "Minterms: Σm(1, 3, 5, 7)" and "Maxterms: ΠM(0, 2, 4, 6)"; an
+// empty list is "Σm()". A list of more than kMostListedTerms rows gives the first of them and then
+// the count: "Σm(0, 1, 2, …, 63, … 4032 more, 4096 in all)". Unlike the other sentences these are
+// UTF-8, as the two signs have no Windows-1252 form (they hold no names). Nothing when control
+// cancels, or when the table does not fit (TTruthTableRows::Note says why).
+inline constexpr std::size_t kMostListedTerms = 64;
+struct TTermLists {
+  std::string Minterms;
+  std::string Maxterms;
+};
+std::optional<TTermLists> TermListsText(const TTruthTableRows& rows, const TAnalysisControl& control = {});
 
 // The names of expression's variables, in Variables() order, as first spelled in text, the text it
 // was compiled from (its letters are ASCII in Windows-1252 and UTF-8 alike): "temperatureHigh" where
