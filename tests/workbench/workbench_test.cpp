@@ -10,8 +10,8 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSettings>
 #include <QSignalSpy>
-#include <QStandardPaths>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -77,11 +77,14 @@ class tst_Workbench : public QObject {
 };
 
 void tst_Workbench::initTestCase() {
-  QStandardPaths::setTestModeEnabled(true);  // the settings go to a scratch place
+  // The settings go to a folder of this process's own: the suite runs on two platforms at once.
+  QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
+                     fDir.filePath(QStringLiteral("settings")));
   QApplication::setOrganizationName(QStringLiteral("TarnivelTest"));
 }
 
 void tst_Workbench::init() {
+  QSettings().clear();  // each test starts from the defaults
   fDialogs = std::make_unique<TDialogCatcher>();
   fWindow = std::make_unique<TWorkbenchWindow>();
   fWindow->show();
