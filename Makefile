@@ -1,6 +1,6 @@
 # The set-up commands: `make run`, `make check` and `make test`. Each installs missing build
 # packages first.
-.PHONY: deps build run check test format-check format bench fuzz valgrind clean
+.PHONY: deps build run workbench check test format-check format bench fuzz valgrind clean
 
 # CTest runs as many tests at once as there are cores. The test presets run two at a time (a bare
 # `ctest --preset dev`), and a preset's number wins over CTEST_PARALLEL_LEVEL, so the targets below
@@ -25,6 +25,12 @@ run: deps
 	cmake --preset release
 	cmake --build --preset release --target tarnivel
 	./build/release/src/app/tarnivel
+
+# Builds the workbench and what it links, nothing else, and opens it.
+workbench: deps
+	cmake --preset release
+	cmake --build --preset release --target tarnivel-workbench
+	./build/release/src/app/tarnivel-workbench
 
 # The inner loop: the debug build (warnings as errors) and every test but the slow ones, the
 # formatting check included; no sanitizers, no fuzzing.

@@ -63,6 +63,12 @@ if(TARGET tarnivel)
     PATTERN "*.png")
   tarnivel_install_man_page(tarnivel)
 endif()
+if(TARGET tarnivel-workbench)
+  install(TARGETS tarnivel-workbench RUNTIME DESTINATION "${CMAKE_INSTALL_BINDIR}")
+  install(FILES "${data_dir}/org.tarnivel.Workbench.desktop" DESTINATION "${CMAKE_INSTALL_DATADIR}/applications")
+  install(FILES "${data_dir}/org.tarnivel.Workbench.metainfo.xml" DESTINATION "${CMAKE_INSTALL_DATADIR}/metainfo")
+  tarnivel_install_man_page(tarnivel-workbench)
+endif()
 if(TARGET tarnivel-cli)
   install(TARGETS tarnivel-cli RUNTIME DESTINATION "${CMAKE_INSTALL_BINDIR}")
   tarnivel_install_man_page(tarnivel-cli)
@@ -83,8 +89,9 @@ string(
          "brackets and the operators NOT, AND and OR, asks for the value of each\n"
          "variable, and shows the result or the position of the first error.\n"
          "\n"
-         "The package holds the window program tarnivel and the command-line\n"
-         "program tarnivel-cli, which also prints truth tables.")
+         "The package holds the window program tarnivel, the workbench\n"
+         "tarnivel-workbench with truth tables, minimal forms, comparison and\n"
+         "classification in sight, and the command-line program tarnivel-cli.")
 set(CPACK_RESOURCE_FILE_LICENSE "${PROJECT_SOURCE_DIR}/LICENSE")
 set(CPACK_RESOURCE_FILE_README "${PROJECT_SOURCE_DIR}/README.md")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)

@@ -2,8 +2,13 @@
 
 #include <QAction>
 #include <QClipboard>
+#include <QCoreApplication>
+#include <QDir>
 #include <QGuiApplication>
 #include <QMenu>
+#include <QMessageBox>
+#include <QProcess>
+#include <QTemporaryFile>
 #include <QTimer>
 #include <exception>
 #include <memory>
@@ -40,6 +45,9 @@ QString Echo(const QString& prefix, const QString& expression) {
 }
 
 const QString kComparing = QStringLiteral("Comparing :");
+
+// A longer expression goes to the workbench in a file: Linux takes at most 128 KiB in one argument.
+constexpr qsizetype kMostArgumentChars = 30'000;
 
 }  // namespace
 
@@ -87,6 +95,9 @@ TAnalysisCommands::TAnalysisCommands(QWidget* window, TExpressionEdit* field, TC
   fCopyWholeLog = new QAction(QStringLiteral("Copy &Whole Log"), this);
   fCopyWholeLog->setObjectName(QStringLiteral("CopyWholeLog"));
   connect(fCopyWholeLog, &QAction::triggered, this, &TAnalysisCommands::CopyWholeLog);
+  fOpenInWorkbench = new QAction(QStringLiteral("&Open in Workbench"), this);
+  fOpenInWorkbench->setObjectName(QStringLiteral("OpenInWorkbench"));
+  connect(fOpenInWorkbench, &QAction::triggered, this, &TAnalysisCommands::OpenInWorkbench);
   fField->setToolTip(
       QStringLiteral("Right-click for the expression's menu:\n"
                      "Truth Table... (Ctrl+Shift+T), Simplify (Ctrl+Shift+S),\n"
@@ -116,9 +127,36 @@ void TAnalysisCommands::ExtendMenu(QMenu* menu) {
   menu->addActions({fTruthTable, fSimplify, fCompare, fClassify, fKarnaughMap});
   menu->addSeparator();
   menu->addAction(fSteps);
+  menu->addAction(fOpenInWorkbench);
   if (fLog->Shortened()) {
     menu->addSeparator();
     menu->addAction(fCopyWholeLog);
+  }
+}
+
+// The expression goes as one argument, or, when longer than a command line takes, in a file that
+// the workbench reads and removes; no shell sees either.
+void TAnalysisCommands::OpenInWorkbench() {
+  const QString program = QCoreApplication::applicationDirPath() + QStringLiteral("/tarnivel-workbench");
+  const QString expression = fField->text();
+  QStringList arguments;
+  if (expression.size() > kMostArgumentChars) {
+    QTemporaryFile file(QDir::tempPath() + QStringLiteral("/tarnivel-XXXXXX.txt"));
+    file.setAutoRemove(false);
+    if (!file.open() || file.write(expression.toUtf8()) < 0 || !file.flush()) {
+      QMessageBox::warning(
+          fWindow, QStringLiteral("Open in Workbench"),
+          QStringLiteral("Cannot write the expression for the workbench: ") + file.errorString());
+      return;
+    }
+    arguments << QStringLiteral("--file") << file.fileName() << QStringLiteral("--remove-file");
+  } else if (!expression.isEmpty()) {
+    arguments << QStringLiteral("--") << expression;
+  }
+  if (!QProcess::startDetached(program, arguments)) {
+    QMessageBox::warning(fWindow, QStringLiteral("Open in Workbench"),
+                         QStringLiteral("Cannot start ") + program +
+                             QStringLiteral(": Tarnivel Workbench is installed beside this program."));
   }
 }
 

@@ -70,6 +70,10 @@ class TAnalysisCommands : public QObject {
   void EvaluateStepByStep();
   // Copies the log with its lines whole, those shown cut short too.
   void CopyWholeLog();
+  // Starts tarnivel-workbench from the running program's folder on the field's text; says so when
+  // it cannot be started.
+  void OpenInWorkbench();
+  QAction* OpenInWorkbenchAction() const { return fOpenInWorkbench; }
 
  signals:
   // An analysis has written its outcome, or its cancellation, to the log.
@@ -115,6 +119,7 @@ class TAnalysisCommands : public QObject {
   QAction* fSteps = nullptr;
   TGetValueEvent fAskValue;  // Evaluate Step by Step's question for a value
   QAction* fCopyWholeLog = nullptr;
+  QAction* fOpenInWorkbench = nullptr;
   TBackgroundJob* fJob = nullptr;
   QString fCompareText;  // the last expression compared with, offered again
 };

@@ -103,6 +103,7 @@ int ToInt(qsizetype value) { return static_cast<int>(value); }
 
 TExpressionEdit::TExpressionEdit(QWidget* parent) : QLineEdit(parent) {
   connect(this, &QLineEdit::textChanged, this, &TExpressionEdit::ForgetLayout);
+  connect(this, &QLineEdit::textChanged, this, &TExpressionEdit::ClearFailureMarks);
   connect(this, &QLineEdit::cursorPositionChanged, this, &TExpressionEdit::RestartBlinking);
   connect(this, &QLineEdit::selectionChanged, this, qOverload<>(&QWidget::update));
 }
@@ -127,6 +128,25 @@ void TExpressionEdit::SelectFailure(std::int32_t errorPos) {
   char32_t code;
   const std::size_t length = DecodeUtf16(units, start, code);
   setSelection(static_cast<int>(start), static_cast<int>(length));
+}
+
+void TExpressionEdit::SetFailureMarks(const std::vector<TCharRun>& runs) {
+  fMarks.clear();
+  const QString all = text();
+  const std::u16string_view units = Utf16(all);
+  for (const TCharRun& run : runs) {
+    const std::size_t first = Utf16IndexOfChar(units, run.First);
+    const std::size_t last = Utf16IndexOfChar(units, run.First + run.Count);
+    if (first < last)
+      fMarks.emplace_back(static_cast<qsizetype>(first), static_cast<qsizetype>(last - first));
+  }
+  update();
+}
+
+void TExpressionEdit::ClearFailureMarks() {
+  if (fMarks.empty()) return;
+  fMarks.clear();
+  update();
 }
 
 // QLineEdit answers an activation of its window by dropping its selection a turn of the event
@@ -177,6 +197,20 @@ void TExpressionEdit::paintEvent(QPaintEvent* /*event*/) {
   painter.setPen(colours.text().color());
 
   QList<QTextLayout::FormatRange> selections;
+  for (const auto& [first, count] : fMarks) {
+    const qsizetype from = std::max(first, fFirst);
+    const qsizetype to = std::min(first + count, fFirst + fLaidOut);
+    if (!fPreedit.isEmpty() || from >= to) continue;
+    QTextLayout::FormatRange marked;
+    marked.start = ToInt(from - fFirst);
+    marked.length = ToInt(to - from);
+    QColor tint(220, 40, 40);  // red on light and dark backgrounds alike
+    marked.format.setUnderlineStyle(QTextCharFormat::WaveUnderline);
+    marked.format.setUnderlineColor(tint);
+    tint.setAlpha(72);
+    marked.format.setBackground(tint);
+    selections.append(marked);
+  }
   const qsizetype selectedFrom = std::max<qsizetype>(selectionStart(), fFirst);
   const qsizetype selectedTo = std::min<qsizetype>(selectionEnd(), fFirst + fLaidOut);
   if (hasSelectedText() && fPreedit.isEmpty() && selectedFrom < selectedTo) {

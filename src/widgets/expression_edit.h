@@ -8,6 +8,10 @@
 #include <QPoint>
 #include <QTextLayout>
 #include <cstdint>
+#include <utility>
+#include <vector>
+
+#include "failure_marks.h"
 
 class QMenu;
 
@@ -28,6 +32,13 @@ class TExpressionEdit : public QLineEdit {
   // and selects the one character that the failure marks (MarkFailure), or nothing when there is
   // none (the empty text).
   void SelectFailure(std::int32_t errorPos);
+  // Marks, without moving the cursor or the selection, the characters of the field's text that a
+  // failure marks (the Runs of MarkFailure, as 0-based character indexes): a red wavy underline over a
+  // faint red tint. The marks go when the text changes.
+  void SetFailureMarks(const std::vector<TCharRun>& runs);
+  void ClearFailureMarks();
+  // The marked characters as ranges of UTF-16 units: first, then count.
+  const std::vector<std::pair<qsizetype, qsizetype>>& FailureMarks() const { return fMarks; }
 
  signals:
   // The context menu is about to open with Qt's entries (Paste taking one line); a receiver may
@@ -84,6 +95,7 @@ class TExpressionEdit : public QLineEdit {
   mutable qsizetype fLaidOut = 0;
   mutable bool fLayoutValid = false;
 
+  std::vector<std::pair<qsizetype, qsizetype>> fMarks;  // UTF-16 ranges, first and count
   QString fPreedit;  // an input method's unfinished text, drawn at the cursor
   QBasicTimer fBlinkTimer;
   bool fBlinkOn = true;

@@ -218,7 +218,9 @@ QVariant TTruthTableModel::data(const QModelIndex& index, int role) const {
   const std::uint64_t tableRow = fShown.TableRow(static_cast<std::uint64_t>(index.row()));
   const auto column = static_cast<std::size_t>(index.column());
   const TTruthTableRows& table = fShown.Table();
-  return CellText(column < table.Columns().size() ? table.Cell(tableRow, column) : fReader.Value(tableRow));
+  const bool value = column < table.Columns().size() ? table.Cell(tableRow, column) : fReader.Value(tableRow);
+  if (fDigits) return value ? QStringLiteral("1") : QStringLiteral("0");
+  return CellText(value);
 }
 
 QVariant TTruthTableModel::headerData(int section, Qt::Orientation orientation, int role) const {
@@ -231,6 +233,13 @@ QVariant TTruthTableModel::headerData(int section, Qt::Orientation orientation, 
   const auto column = static_cast<std::size_t>(section);
   if (column < columns.size()) return DecodeWindows1252(columns[column]);
   return column == columns.size() ? QVariant(QStringLiteral("Result")) : QVariant();
+}
+
+void TTruthTableModel::SetDigits(bool digits) {
+  if (digits == fDigits) return;
+  beginResetModel();
+  fDigits = digits;
+  endResetModel();
 }
 
 void TTruthTableModel::SetShownRows(const TShownRows& shown) {

@@ -129,8 +129,12 @@ class TTruthTableModel : public QAbstractTableModel {
   // Shows the rows of shown, which ranges over this model's table.
   void SetShownRows(const TShownRows& shown);
   const TShownRows& ShownRows() const { return fShown; }
+  // Whether the cells read 1 and 0 rather than TRUE and FALSE (the default).
+  void SetDigits(bool digits);
+  bool Digits() const { return fDigits; }
 
  private:
   TShownRows fShown;
+  bool fDigits = false;
   mutable TValueReader fReader{fShown};
 };

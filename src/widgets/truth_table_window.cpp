@@ -10,7 +10,6 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QScreen>
 #include <QShortcut>
 #include <QSignalBlocker>
@@ -20,6 +19,7 @@
 #include "ansi_text.h"
 #include "background_job.h"
 #include "exception_display.h"
+#include "table_file.h"
 #include "truth_table_model.h"
 #include "truth_table_view.h"
 #include "windows1252.h"
@@ -35,34 +35,6 @@ constexpr qint64 kMaxCopiedCells = qint64{1} << 22;
 constexpr double kAskAboveBytes = 100.0 * 1000 * 1000;
 
 QString RowsText(std::uint64_t rows) { return CountText(rows, "row"); }
-
-// Writes the whole of text to file; false when it cannot, with reason set to why. A write that
-// stops short, as one to a full disk does, gives no reason of its own (Qt says "Unknown error"),
-// so what is left in Qt's buffer is written once more, which fails with the system's reason.
-bool WriteAll(QFileDevice& file, std::string_view text, QString& reason) {
-  const char* data = text.data();
-  auto left = static_cast<qint64>(text.size());
-  while (left > 0) {
-    const qint64 written = file.write(data, left);
-    if (written <= 0) {
-      reason = file.errorString();
-      if (!file.flush()) reason = file.errorString();
-      return false;
-    }
-    data += written;
-    left -= written;
-  }
-  return true;
-}
-
-// Writes out what Qt still holds of file, as WriteAll writes. QSaveFile's commit must not be left
-// to do this: when its own flush fails it still renames the short file into place.
-bool FlushAll(QFileDevice& file, QString& reason) {
-  if (file.flush()) return true;
-  reason = file.errorString();
-  if (!file.flush()) reason = file.errorString();
-  return false;
-}
 
 // The filters in the order of the combo box.
 constexpr TRowFilter kFilters[] = {TRowFilter::ALL, TRowFilter::TRUE_ROWS, TRowFilter::FALSE_ROWS};
@@ -248,42 +220,14 @@ void TTruthTableWindow::ExportClicked() {
 
 void TTruthTableWindow::ExportCsv(const QString& fileName, bool shownOnly) {
   if (Busy()) return;
-  struct TOutcome {
-    TAnalysisStatus Status = TAnalysisStatus::REFUSED;
-    QString Error;  // why the file could not be written
-  };
-  auto outcome = std::make_shared<TOutcome>();
+  auto outcome = std::make_shared<TTableFileOutcome>();
   const QString shownName = QFileInfo(fileName).fileName();
   SetBusy(true);
   fStatus->clear();
   fJob->Start(
       QStringLiteral("Exporting the truth table to ") + shownName + QStringLiteral("..."),
-      [table = fTable, shown = fModel->ShownRows(), shownOnly, fileName,
-       outcome](const TAnalysisControl& control) {
-        // Written under a temporary name, renamed into place by commit.
-        QSaveFile file(fileName);
-        if (!file.open(QIODevice::WriteOnly)) {
-          outcome->Error = file.errorString();
-          return;
-        }
-        QString reason;
-        // The header comes first and alone: its names as the user wrote them.
-        bool header = true;
-        const TTextSink sink = [&](std::string_view text) {
-          if (!header) return WriteAll(file, text, reason);
-          header = false;
-          return WriteAll(file, shown.Respelled(text), reason);
-        };
-        outcome->Status =
-            shownOnly ? WriteShownCsv(shown, sink, control) : table->Write(TTableFormat::CSV, sink, control);
-        if (outcome->Status == TAnalysisStatus::DONE && !FlushAll(file, reason))
-          outcome->Status = TAnalysisStatus::SINK_FAILED;
-        if (outcome->Status == TAnalysisStatus::DONE) {
-          if (!file.commit()) outcome->Error = file.errorString();
-          return;
-        }
-        if (outcome->Status == TAnalysisStatus::SINK_FAILED) outcome->Error = reason;
-        file.cancelWriting();
+      [shown = fModel->ShownRows(), shownOnly, fileName, outcome](const TAnalysisControl& control) {
+        *outcome = WriteTableFile(fileName, shown, shownOnly, TTableFormat::CSV, control);
       },
       [this, outcome, fileName, shownName,
        rows = shownOnly ? fModel->ShownRows().Count() : fTable->RowCount(), shownOnly] {

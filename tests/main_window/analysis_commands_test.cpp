@@ -5,6 +5,7 @@
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMenu>
@@ -13,6 +14,7 @@
 #include <QRegularExpression>
 #include <QSet>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 #include <map>
 #include <memory>
@@ -128,6 +130,8 @@ class tst_AnalysisCommands : public QObject {
   void progressShowsSoonForASearch();
   void longResultIsShownCutAndCopiedWhole();
   void namesAsFirstWritten();
+  void openInWorkbench_data();
+  void openInWorkbench();
   void karnaughMapOpensItsWindowOrSaysWhyNot();
 
  private:
@@ -175,7 +179,8 @@ void tst_AnalysisCommands::contextMenuEndsWithTheCommands_data() {
   QTest::newRow("menu key") << int(QContextMenuEvent::Keyboard);
 }
 
-// Qt's own entries, a separator, then the four commands with their shortcuts shown.
+// Qt's own entries, a separator, Insert ¬, a separator, the five commands with their shortcuts shown,
+// then a separator, Evaluate Step by Step and Open in Workbench.
 void tst_AnalysisCommands::contextMenuEndsWithTheCommands() {
   QFETCH(int, reason);
   QContextMenuEvent event(static_cast<QContextMenuEvent::Reason>(reason), QPoint(20, 10),
@@ -189,7 +194,7 @@ void tst_AnalysisCommands::contextMenuEndsWithTheCommands() {
   const std::unique_ptr<QMenu> standard(plain.createStandardContextMenu());
   QStringList standardTexts;
   for (QAction* action : standard->actions()) standardTexts << action->text();
-  QCOMPARE(actions.size(), standardTexts.size() + 10);
+  QCOMPARE(actions.size(), standardTexts.size() + 11);
   QStringList texts;
   for (QAction* action : actions) texts << action->text();
   QCOMPARE(texts.mid(0, standardTexts.size()), standardTexts);
@@ -200,7 +205,7 @@ void tst_AnalysisCommands::contextMenuEndsWithTheCommands() {
   texts.remove(standardTexts.size() + 2);
   QCOMPARE(texts.mid(standardTexts.size() + 1),
            QStringList({"&Insert \u00AC", "Truth Ta&ble...", "&Simplify", "Compar&e With...", "C&lassify",
-                        "&Karnaugh Map...", "E&valuate Step by Step"}));
+                        "&Karnaugh Map...", "E&valuate Step by Step", "&Open in Workbench"}));
   // Each access letter is one of its own in the whole menu.
   QSet<QChar> letters;
   for (const QString& text : texts) {
@@ -210,7 +215,7 @@ void tst_AnalysisCommands::contextMenuEndsWithTheCommands() {
     QVERIFY2(!letters.contains(letter), qPrintable(text));
     letters.insert(letter);
   }
-  for (QAction* action : actions.mid(standardTexts.size() + 1)) {
+  for (QAction* action : actions.mid(standardTexts.size() + 1, 9)) {  // all but Open in Workbench
     if (action->isSeparator()) continue;
     QVERIFY(!action->shortcut().isEmpty());
     QVERIFY(action->isEnabled());
@@ -858,6 +863,42 @@ void tst_AnalysisCommands::namesAsFirstWritten() {
   QVERIFY(table);
   QCOMPARE(table->Model()->headerData(0, Qt::Horizontal).toString(), QStringLiteral("temperatureHigh"));
   QCOMPARE(table->Model()->headerData(1, Qt::Horizontal).toString(), QStringLiteral("pressureLow"));
+}
+
+void tst_AnalysisCommands::openInWorkbench_data() {
+  QTest::addColumn<QString>("expression");
+  QTest::newRow("short") << QStringLiteral("a & \u00ACb");
+  QTest::newRow("empty") << QString();
+  QTest::newRow("starting with a dash") << QStringLiteral("-a");
+  // Longer than a command line takes in one argument: handed over in a file that the workbench removes.
+  QTest::newRow("long") << QStringLiteral("a & \u00ACb ^ ").repeated(10000) + QStringLiteral("c");
+}
+
+// Open in Workbench starts the program beside this one, with the field's text and no shell between.
+void tst_AnalysisCommands::openInWorkbench() {
+  QFETCH(QString, expression);
+  const QTemporaryDir dir;
+  const QString out = dir.filePath(QStringLiteral("arguments"));
+  qputenv("TARNIVEL_FAKE_WORKBENCH_OUT", out.toLocal8Bit());
+  Field()->setText(expression);
+  Commands()->OpenInWorkbenchAction()->trigger();
+  QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(out), 10000);
+  QFile file(out);
+  QVERIFY(file.open(QIODevice::ReadOnly));
+  const QByteArray written = file.readAll();
+  const QByteArray utf8 = expression.toUtf8();
+  if (expression.isEmpty()) {
+    QCOMPARE(written, QByteArray());
+  } else if (expression.size() < 1000) {
+    QCOMPARE(written, QByteArray("--") + '\0' + utf8 + '\0');
+  } else {
+    const QList<QByteArray> parts = written.split('\0');
+    QCOMPARE(parts.size(), 4);
+    QCOMPARE(parts[0], QByteArray("--file"));
+    QCOMPARE(parts[2], QByteArray("--remove-file"));
+    QCOMPARE(parts[3], QByteArray("FILE:") + utf8);
+    QVERIFY(!QFile::exists(QString::fromLocal8Bit(parts[1])));
+  }
 }
 
 // Karnaugh Map... opens the map in a window of its own and says so in the log; beyond six variables

@@ -1,9 +1,10 @@
 # Shared by check-install and check-deb: what an installed Tarnivel consists of, and how to fail.
 # Usage of both scripts: SCRIPT SOURCE_DIR BUILD_DIR VERSION [PROGRAM...]
-# PROGRAM is each program the build made (tarnivel, tarnivel-cli); the files that go with a
+# PROGRAM is each program the build made (tarnivel, tarnivel-cli, tarnivel-workbench); the files that go with a
 # program are expected only when it is listed.
 
 app_id=org.tarnivel.Tarnivel
+workbench_id=org.tarnivel.Workbench
 icon_sizes=(16 22 24 32 48 64 128 256)
 
 failures=0
@@ -40,6 +41,12 @@ expected_files() {
         echo "share/icons/hicolor/${size}x${size}/apps/tarnivel.png"
       done
       echo share/man/man1/tarnivel.1.gz
+    fi
+    if has_program tarnivel-workbench; then
+      echo bin/tarnivel-workbench
+      echo share/applications/$workbench_id.desktop
+      echo share/metainfo/$workbench_id.metainfo.xml
+      echo share/man/man1/tarnivel-workbench.1.gz
     fi
     if has_program tarnivel-cli; then
       echo bin/tarnivel-cli
