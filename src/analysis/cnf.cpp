@@ -1,22 +1,19 @@
-// The Tseitin encoding of a compiled program, linear in its length: chains of AND gathered into
-// one gate, OR as AND with the inputs and the output negated, constants folded as the gates close.
+// The Tseitin encoding of compiled programs, linear in their length: chains of AND gathered into
+// one gate, OR as AND with the inputs and the output negated, constants folded as the gates close,
+// exclusive ORs recognised and merged; then a goal's clauses, each gate in the directions used.
 #include <algorithm>
-#include <cadical.hpp>
+#include <array>
 #include <cstdlib>
 
 #include "cnf.h"
 
 namespace analysis {
 
-bool TEncoder::AddTo(TSatSolver& sat, TPoller& poller) const {
-  poller.Stage("Preparing the search");
-  CaDiCaL::Solver& solver = sat.Raw();
-  solver.add(kTrue);
-  solver.add(0);
-  if (!fGates.AddClauses(solver, poller)) return false;
-  solver.reserve(fNextVariable - 1);
-  return true;
-}
+namespace {
+
+bool ByVariable(int a, int b) { return std::abs(a) != std::abs(b) ? std::abs(a) < std::abs(b) : a < b; }
+
+}  // namespace
 
 std::optional<int> TEncoder::Encode(const TCompiledExpression& expression, const std::vector<int>& inputs,
                                     TPoller& poller) {
@@ -76,6 +73,12 @@ int TEncoder::NewNode() {
   return static_cast<int>(fNodes.size() - 1);
 }
 
+int TEncoder::NewGate(TKind kind, std::size_t index) {
+  fKinds.push_back(kind);
+  fIndexes.push_back(static_cast<std::uint32_t>(index));
+  return fNextVariable++;
+}
+
 TEncoder::TItem TEncoder::And(const TItem& left, const TItem& right) {
   int node;
   if (left.Node >= 0 && !left.Negated) {
@@ -86,11 +89,16 @@ TEncoder::TItem TEncoder::And(const TItem& left, const TItem& right) {
     fNodes[static_cast<std::size_t>(node)].push_back(literal);
   }
   if (right.Node >= 0 && !right.Negated) {
-    // Gather the smaller list into the larger, so that a long chain costs linear time.
+    // Gather the smaller list into the larger, so that a long chain costs linear time; the inputs
+    // keep the order in which they were written.
     std::vector<int>& mine = fNodes[static_cast<std::size_t>(node)];
     std::vector<int>& theirs = fNodes[static_cast<std::size_t>(right.Node)];
-    if (theirs.size() > mine.size()) mine.swap(theirs);
-    mine.insert(mine.end(), theirs.begin(), theirs.end());
+    if (theirs.size() > mine.size()) {
+      theirs.insert(theirs.begin(), mine.begin(), mine.end());
+      mine.swap(theirs);
+    } else {
+      mine.insert(mine.end(), theirs.begin(), theirs.end());
+    }
     theirs.clear();
     fFreeNodes.push_back(right.Node);
   } else {
@@ -104,25 +112,25 @@ int TEncoder::Finish(const TItem& item) {
   if (item.Node < 0) return item.Literal;
   // Worked on in place: the node keeps its capacity for the next gate.
   std::vector<int>& inputs = fNodes[static_cast<std::size_t>(item.Node)];
-  std::sort(inputs.begin(), inputs.end(),
-            [](int a, int b) { return std::abs(a) != std::abs(b) ? std::abs(a) < std::abs(b) : a < b; });
-  inputs.erase(std::unique(inputs.begin(), inputs.end()), inputs.end());
+  fSorted.assign(inputs.begin(), inputs.end());
+  std::sort(fSorted.begin(), fSorted.end(), ByVariable);
+  fSorted.erase(std::unique(fSorted.begin(), fSorted.end()), fSorted.end());
   int literal;
-  if (std::find(inputs.begin(), inputs.end(), -kTrue) != inputs.end()) {
+  if (std::find(fSorted.begin(), fSorted.end(), -kTrue) != fSorted.end()) {
     literal = -kTrue;
   } else {
-    std::erase(inputs, kTrue);
+    std::erase(fSorted, kTrue);
     bool contradiction = false;
-    for (std::size_t i = 1; i < inputs.size() && !contradiction; ++i)
-      contradiction = inputs[i] == -inputs[i - 1];
+    for (std::size_t i = 1; i < fSorted.size() && !contradiction; ++i)
+      contradiction = fSorted[i] == -fSorted[i - 1];
     if (contradiction) {
       literal = -kTrue;
-    } else if (inputs.empty()) {
+    } else if (fSorted.empty()) {
       literal = kTrue;
-    } else if (inputs.size() == 1) {
-      literal = inputs[0];
+    } else if (fSorted.size() == 1) {
+      literal = fSorted[0];
     } else {
-      literal = Gate(inputs);
+      literal = AndGate(fSorted, inputs);
     }
   }
   inputs.clear();
@@ -130,12 +138,194 @@ int TEncoder::Finish(const TItem& item) {
   return item.Negated ? -literal : literal;
 }
 
-int TEncoder::Gate(const std::vector<int>& inputs) {
-  const std::uint64_t hash = TGateTable::Hash(inputs);
-  if (const int found = fGates.Find(inputs, hash); found != 0) return found;
-  const int gate = NewVariable();
-  fGates.Add(inputs, hash, gate);
+int TEncoder::AndGate(const std::vector<int>& sorted, const std::vector<int>& written) {
+  // ¬(A & B) & ¬(¬A & ¬B) is A xor B.
+  if (sorted.size() == 2 && sorted[0] < 0 && sorted[1] < 0 && KindOf(-sorted[0]) == TKind::AND &&
+      KindOf(-sorted[1]) == TKind::AND) {
+    const std::span<const int> first = fAnds.Inputs(IndexOf(-sorted[0]));
+    const std::span<const int> second = fAnds.Inputs(IndexOf(-sorted[1]));
+    if (first.size() == 2 && second.size() == 2 && first[0] == -second[0] && first[1] == -second[1])
+      return Xor(first[0], first[1]);
+  }
+  const std::uint64_t hash = TGateTable::Hash(sorted);
+  if (const int found = fAnds.Find(sorted, hash); found != 0) return found;
+  const int gate = NewGate(TKind::AND, fAnds.Add(sorted, hash, fNextVariable));
+  // The inputs as written, each once: the clauses of a product of sums then keep the order of its
+  // text.
+  fAndStarts.push_back(fAndInputs.size());
+  if (written.size() == sorted.size()) {
+    fAndInputs.insert(fAndInputs.end(), written.begin(), written.end());
+  } else {
+    fSeen.resize(static_cast<std::size_t>(fNextVariable), 0);
+    for (int input : written) {
+      const std::uint8_t bit = input < 0 ? 2 : 1;
+      std::uint8_t& seen = fSeen[static_cast<std::size_t>(std::abs(input))];
+      if (std::abs(input) == kTrue || (seen & bit) != 0) continue;
+      seen |= bit;
+      fAndInputs.push_back(input);
+    }
+    for (int input : sorted) fSeen[static_cast<std::size_t>(std::abs(input))] = 0;
+  }
   return gate;
+}
+
+std::span<const int> TEncoder::ParityInputs(const int& variable) const {
+  if (KindOf(variable) == TKind::XOR) return fXors.Inputs(IndexOf(variable));
+  return {&variable, 1};
+}
+
+int TEncoder::Xor(int left, int right) {
+  bool odd = (left < 0) != (right < 0);
+  const int leftVariable = std::abs(left), rightVariable = std::abs(right);
+  const std::span<const int> a = ParityInputs(leftVariable), b = ParityInputs(rightVariable);
+  // The inputs of both that are not in both (a pair of equal inputs cancels), in order.
+  fMerged.clear();
+  std::set_symmetric_difference(a.begin(), a.end(), b.begin(), b.end(), std::back_inserter(fMerged));
+  if (fMerged.size() > kMaxParityInputs) {
+    fMerged = {std::min(leftVariable, rightVariable), std::max(leftVariable, rightVariable)};
+    if (leftVariable == rightVariable) fMerged.clear();
+  }
+  int literal;
+  if (fMerged.empty()) {
+    literal = -kTrue;
+  } else if (fMerged.size() == 1) {
+    literal = fMerged[0];
+  } else {
+    const std::uint64_t hash = TGateTable::Hash(fMerged);
+    literal = fXors.Find(fMerged, hash);
+    if (literal == 0) literal = NewGate(TKind::XOR, fXors.Add(fMerged, hash, fNextVariable));
+  }
+  return odd ? -literal : literal;
+}
+
+std::optional<TCnf> TEncoder::Write(const std::vector<std::vector<int>>& goal, TPoller& poller) const {
+  TCnf cnf;
+  const auto variables = static_cast<std::size_t>(fNextVariable);
+  cnf.Map.assign(variables, 0);
+  for (std::size_t v = 0; v < variables; ++v) {
+    if (fKinds[v] == TKind::INPUT) cnf.Map[v] = ++cnf.Variables;
+  }
+  // Per variable: bit 0 and 1, its definition for the TRUE and for the FALSE literal asked for;
+  // bits 2 and 3, the literal asserted.
+  std::vector<std::uint8_t> flags(variables, 0);
+  std::vector<int> defined;   // gate literals whose definitions are still to write
+  std::vector<int> asserted;  // literals asserted and not yet broken up
+  auto bitOf = [](int literal, int first) { return static_cast<std::uint8_t>(1 << (first + (literal < 0))); };
+  auto solverLiteral = [&](int literal) {
+    int& variable = cnf.Map[static_cast<std::size_t>(std::abs(literal))];
+    if (variable == 0) variable = ++cnf.Variables;
+    return literal < 0 ? -variable : variable;
+  };
+  // A literal in a clause: a gate's definition in that direction is needed.
+  auto use = [&](int literal) {
+    const auto variable = static_cast<std::size_t>(std::abs(literal));
+    if (fKinds[variable] != TKind::AND && fKinds[variable] != TKind::XOR) return;
+    const std::uint8_t bit = bitOf(literal, 0);
+    if ((flags[variable] & bit) != 0) return;
+    flags[variable] |= bit;
+    defined.push_back(literal);
+  };
+  auto add = [&](int literal) {
+    cnf.Literals.push_back(solverLiteral(literal));
+    use(literal);
+  };
+  auto end = [&] {
+    cnf.Literals.push_back(0);
+    ++cnf.Clauses;
+  };
+  auto stopped = [&] { return (cnf.Clauses & 4095) == 0 && poller.Stop(); };
+
+  for (const std::vector<int>& clause : goal) {
+    if (std::find(clause.begin(), clause.end(), kTrue) != clause.end()) continue;
+    std::vector<int> left;
+    for (int literal : clause) {
+      if (literal != -kTrue) left.push_back(literal);
+    }
+    if (left.empty()) {
+      TCnf none;
+      none.Unsatisfiable = true;
+      return none;
+    }
+    if (left.size() == 1) {
+      asserted.push_back(left[0]);
+    } else {
+      for (int literal : left) add(literal);
+      end();
+    }
+  }
+  // The asserted literals, broken up: an AND asserts each input, a negated AND is the clause of its
+  // negated inputs, anything else a unit clause.
+  std::reverse(asserted.begin(), asserted.end());
+  while (!asserted.empty()) {
+    if (stopped()) return std::nullopt;
+    const int literal = asserted.back();
+    asserted.pop_back();
+    const auto variable = static_cast<std::size_t>(std::abs(literal));
+    const std::uint8_t bit = bitOf(literal, 2);
+    if ((flags[variable] & bit) != 0) continue;
+    flags[variable] |= bit;
+    if (fKinds[variable] == TKind::AND) {
+      const std::size_t index = fIndexes[variable];
+      const int* first = fAndInputs.data() + fAndStarts[index];
+      const int* last = first + fAnds.Inputs(index).size();
+      if (literal > 0) {
+        for (const int* input = last; input != first;) asserted.push_back(*--input);
+      } else {
+        for (const int* input = first; input != last; ++input) add(-*input);
+        end();
+      }
+    } else {
+      add(literal);
+      end();
+    }
+  }
+  // The definitions the clauses use, each in the direction used.
+  while (!defined.empty()) {
+    if (stopped()) return std::nullopt;
+    const int literal = defined.back();
+    defined.pop_back();
+    const auto variable = static_cast<std::size_t>(std::abs(literal));
+    const int gate = static_cast<int>(variable);
+    const std::size_t index = fIndexes[variable];
+    if (fKinds[variable] == TKind::AND) {
+      const int* first = fAndInputs.data() + fAndStarts[index];
+      const int* last = first + fAnds.Inputs(index).size();
+      if (literal > 0) {
+        // The gate implies each input.
+        for (const int* input = first; input != last; ++input) {
+          add(-gate);
+          add(*input);
+          end();
+        }
+      } else {
+        // All inputs together imply the gate.
+        add(gate);
+        for (const int* input = first; input != last; ++input) add(-*input);
+        end();
+      }
+      continue;
+    }
+    // An exclusive OR of k inputs as a chain of k - 1 of two inputs, defined both ways (the links
+    // need both); its inputs then both ways too.
+    flags[variable] |= 3;
+    const std::span<const int> inputs = fXors.Inputs(index);
+    int sum = solverLiteral(inputs[0]);
+    use(inputs[0]);
+    use(-inputs[0]);
+    for (std::size_t i = 1; i < inputs.size(); ++i) {
+      const int next = solverLiteral(inputs[i]);
+      use(inputs[i]);
+      use(-inputs[i]);
+      const int link = i + 1 == inputs.size() ? solverLiteral(gate) : ++cnf.Variables;
+      for (const auto& [a, b, c] : {std::array{-link, sum, next}, std::array{-link, -sum, -next},
+                                    std::array{link, -sum, next}, std::array{link, sum, -next}}) {
+        cnf.Literals.insert(cnf.Literals.end(), {a, b, c});
+        end();
+      }
+      sum = link;
+    }
+  }
+  return cnf;
 }
 
 }  // namespace analysis

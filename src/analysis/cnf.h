@@ -1,7 +1,10 @@
-// The CNF encoder: a compiled expression as clauses for the SAT solver (Tseitin), over shared gates.
+// The CNF encoder: compiled expressions as a graph of shared gates, and a goal over them written
+// as clauses for the SAT solver (Tseitin, each gate only in the direction the goal needs).
 #pragma once
 
+#include <cstdint>
 #include <optional>
+#include <span>
 #include <vector>
 
 #include "analysis.h"
@@ -11,25 +14,59 @@
 
 namespace analysis {
 
-// The Tseitin encoding. Chains of AND are gathered into one gate of many inputs, and OR is AND with
-// every input and the output negated; the inputs of a gate are sorted and the gates shared, so that
-// reordered operands, repeated subexpressions and De Morgan's rewritings give the same literal, and
-// X ^ ¬X gives TRUE. The gates are only handed to a solver when that does not settle the question.
+// What a goal became for the solver: clauses over the variables 1 to Variables.
+struct TCnf {
+  // The clauses, each ended by 0.
+  std::vector<int> Literals;
+  std::size_t Clauses = 0;
+  int Variables = 0;
+  // Whether the goal is false by construction (a clause folded to nothing); then there are no
+  // clauses and no solver is needed.
+  bool Unsatisfiable = false;
+  // The solver's variable of each of the encoder's (0: none).
+  std::vector<int> Map;
+
+  // The solver's literal of an encoder literal that the clauses contain, or of an input.
+  int SolverLiteral(int literal) const { return literal < 0 ? -Map[-literal] : Map[literal]; }
+};
+
+// The gate graph. Chains of AND are gathered into one gate of many inputs, and OR is AND with every
+// input and the output negated; the inputs of a gate are sorted and the gates shared, so that
+// reordered operands, repeated subexpressions and De Morgan's rewritings give the same literal,
+// and X ^ ¬X gives TRUE. Exclusive ORs written out as AND and OR ((A & ¬B) ^ (¬A & B), or
+// (A ^ B) & ¬(A & B)) become gates of their own, and nested ones are merged into one over the
+// set of their inputs, so that one parity grouped in two ways gives one gate.
+//
+// The gates reach a solver only through Write, for one goal at a time: a goal asserted TRUE is
+// broken into clauses as far as its ANDs and ORs go (an expression that is already a product of
+// sums gives exactly its own clauses), and each gate below is defined only in the direction in
+// which the clauses use it.
 class TEncoder {
  public:
-  // A new solver variable.
-  int NewVariable() { return fNextVariable++; }
-
-  // Gives solver every variable and every clause made so far, with kTrue held TRUE.
-  // False when stopped.
-  bool AddTo(TSatSolver& solver, TPoller& poller) const;
+  // A new input variable.
+  int NewVariable() {
+    fKinds.push_back(TKind::INPUT);
+    fIndexes.push_back(0);
+    return fNextVariable++;
+  }
 
   // The literal that is true exactly when expression is, with variable i of the expression given as
-  // inputs[i] (a solver variable, or kTrue or -kTrue for a fixed value); nothing when stopped.
+  // inputs[i] (a variable of NewVariable, or kTrue or -kTrue for a fixed value); nothing when
+  // stopped.
   std::optional<int> Encode(const TCompiledExpression& expression, const std::vector<int>& inputs,
                             TPoller& poller);
 
+  // The clauses of goal for a solver: goal is a conjunction of clauses over the literals Encode gave
+  // (and kTrue, -kTrue); Map gives every input a variable, in the order they were made. Nothing when
+  // stopped.
+  std::optional<TCnf> Write(const std::vector<std::vector<int>>& goal, TPoller& poller) const;
+
+  // The most inputs of one merged exclusive OR: beyond it, the two sides stay gates of their own.
+  static constexpr std::size_t kMaxParityInputs = 256;
+
  private:
+  enum class TKind : std::uint8_t { CONSTANT, INPUT, AND, XOR };
+
   // An operand: a literal, or an AND gate still open to more inputs (Node), possibly negated.
   struct TItem {
     int Literal;
@@ -39,16 +76,32 @@ class TEncoder {
 
   static void Negate(TItem& item);
   int NewNode();
+  int NewGate(TKind kind, std::size_t index);
   TItem And(const TItem& left, const TItem& right);
 
-  // The literal of an operand: an open gate is closed, simplified and shared or emitted.
+  // The literal of an operand: an open gate is closed, simplified and shared or made.
   int Finish(const TItem& item);
-  int Gate(const std::vector<int>& inputs);
+  // The AND gate of sorted, distinct inputs (as given: written, which the clauses keep).
+  int AndGate(const std::vector<int>& sorted, const std::vector<int>& written);
+  // The exclusive OR of two literals.
+  int Xor(int left, int right);
+  // The inputs of a merged exclusive OR that the literal's variable stands for: its own inputs when
+  // it is one, else the variable alone.
+  std::span<const int> ParityInputs(const int& variable) const;
+
+  TKind KindOf(int variable) const { return fKinds[static_cast<std::size_t>(variable)]; }
+  std::size_t IndexOf(int variable) const { return fIndexes[static_cast<std::size_t>(variable)]; }
 
   int fNextVariable = kTrue + 1;
+  std::vector<TKind> fKinds{TKind::CONSTANT, TKind::CONSTANT};  // of each variable, from 0
+  std::vector<std::uint32_t> fIndexes{0, 0};  // of each gate variable: its index in its table
   std::vector<std::vector<int>> fNodes;
   std::vector<int> fFreeNodes;
-  TGateTable fGates;
+  std::vector<int> fSorted, fWritten, fMerged;  // room for Finish and Xor
+  std::vector<std::uint8_t> fSeen;              // per variable, for Finish
+  TGateTable fAnds, fXors;
+  std::vector<int> fAndInputs;  // every AND gate's inputs as written, at fAndStarts[index]
+  std::vector<std::size_t> fAndStarts;
 };
 
 }  // namespace analysis

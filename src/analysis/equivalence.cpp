@@ -45,11 +45,10 @@ class TDifferenceQuestion : public TWitnessQuestion {
     const std::optional<int> rightRoot = encoder.Encode(fRight, inputsOf(fRightPlaces), poller);
     if (!rightRoot) return false;
     if (*leftRoot == *rightRoot) {
-      goals.Assumptions = {-kTrue};  // the same gate: equal by construction
+      goals.Clauses = {{{-kTrue}}};  // the same gate: equal by construction
     } else {
       // The two differ: exactly one of them is true.
-      goals.Clauses = {{*leftRoot, *rightRoot}, {-*leftRoot, -*rightRoot}};
-      goals.Assumptions = {0};
+      goals.Clauses = {{{*leftRoot, *rightRoot}, {-*leftRoot, -*rightRoot}}};
     }
     return true;
   }

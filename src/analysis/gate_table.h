@@ -1,16 +1,10 @@
-// Structural hashing of AND gates: each set of inputs has one gate, whose clauses are handed to the
-// SAT solver in the order the gates were made.
+// Structural hashing of gates: each set of inputs has one gate, found by a hash of its inputs.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <vector>
-
-#include "poller.h"
-
-namespace CaDiCaL {
-class Solver;
-}
 
 namespace analysis {
 
@@ -21,16 +15,17 @@ class TGateTable {
   TGateTable() : fSlots(1024) {}
 
   // The gate with these inputs, or 0 when there is none yet.
-  int Find(const std::vector<int>& inputs, std::uint64_t hash) const;
-  // Records gate as the gate with these inputs.
-  void Add(const std::vector<int>& inputs, std::uint64_t hash, int gate);
-
-  // Gives solver the clauses of every gate, in the order they were made: the gate implies each
-  // input, and all inputs together imply the gate. False when stopped.
-  bool AddClauses(CaDiCaL::Solver& solver, TPoller& poller) const;
+  int Find(std::span<const int> inputs, std::uint64_t hash) const;
+  // Records gate as the gate with these inputs; gives its index (0, 1, ... in the order made).
+  std::size_t Add(std::span<const int> inputs, std::uint64_t hash, int gate);
+  // The sorted inputs of the gate of that index.
+  std::span<const int> Inputs(std::size_t index) const {
+    const TSlot& slot = fOrder[index];
+    return {fInputs.data() + slot.Start, slot.Length};
+  }
 
   // The hash of a gate's inputs that Find and Add take.
-  static std::uint64_t Hash(const std::vector<int>& inputs);
+  static std::uint64_t Hash(std::span<const int> inputs);
 
  private:
   struct TSlot {
