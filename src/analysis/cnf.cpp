@@ -73,6 +73,12 @@ int TEncoder::NewNode() {
   return static_cast<int>(fNodes.size() - 1);
 }
 
+bool TEncoder::IsXor(int node) const {
+  const std::vector<int>& inputs = fNodes[static_cast<std::size_t>(node)];
+  return inputs.size() == 2 && std::abs(inputs[0]) != std::abs(inputs[1]) &&
+         XorOperands(std::min(inputs[0], inputs[1], ByVariable), std::max(inputs[0], inputs[1], ByVariable));
+}
+
 int TEncoder::NewGate(TKind kind, std::size_t index) {
   fKinds.push_back(kind);
   fIndexes.push_back(static_cast<std::uint32_t>(index));
@@ -81,14 +87,14 @@ int TEncoder::NewGate(TKind kind, std::size_t index) {
 
 TEncoder::TItem TEncoder::And(const TItem& left, const TItem& right) {
   int node;
-  if (left.Node >= 0 && !left.Negated) {
+  if (left.Node >= 0 && !left.Negated && !IsXor(left.Node)) {
     node = left.Node;
   } else {
     const int literal = Finish(left);
     node = NewNode();
     fNodes[static_cast<std::size_t>(node)].push_back(literal);
   }
-  if (right.Node >= 0 && !right.Negated) {
+  if (right.Node >= 0 && !right.Negated && !IsXor(right.Node)) {
     // Gather the smaller list into the larger, so that a long chain costs linear time; the inputs
     // keep the order in which they were written.
     std::vector<int>& mine = fNodes[static_cast<std::size_t>(node)];
@@ -139,13 +145,9 @@ int TEncoder::Finish(const TItem& item) {
 }
 
 int TEncoder::AndGate(const std::vector<int>& sorted, const std::vector<int>& written) {
-  // ¬(A & B) & ¬(¬A & ¬B) is A xor B.
-  if (sorted.size() == 2 && sorted[0] < 0 && sorted[1] < 0 && KindOf(-sorted[0]) == TKind::AND &&
-      KindOf(-sorted[1]) == TKind::AND) {
-    const std::span<const int> first = fAnds.Inputs(IndexOf(-sorted[0]));
-    const std::span<const int> second = fAnds.Inputs(IndexOf(-sorted[1]));
-    if (first.size() == 2 && second.size() == 2 && first[0] == -second[0] && first[1] == -second[1])
-      return Xor(first[0], first[1]);
+  if (sorted.size() == 2) {
+    if (const std::optional<std::pair<int, int>> operands = XorOperands(sorted[0], sorted[1]))
+      return Xor(operands->first, operands->second);
   }
   const std::uint64_t hash = TGateTable::Hash(sorted);
   if (const int found = fAnds.Find(sorted, hash); found != 0) return found;
@@ -169,6 +171,17 @@ int TEncoder::AndGate(const std::vector<int>& sorted, const std::vector<int>& wr
   return gate;
 }
 
+std::optional<std::pair<int, int>> TEncoder::XorOperands(int left, int right) const {
+  // ¬(A & B) & ¬(¬A & ¬B) is A xor B.
+  if (left > 0 || right > 0 || KindOf(-left) != TKind::AND || KindOf(-right) != TKind::AND)
+    return std::nullopt;
+  const std::span<const int> first = fAnds.Inputs(IndexOf(-left));
+  const std::span<const int> second = fAnds.Inputs(IndexOf(-right));
+  if (first.size() == 2 && second.size() == 2 && first[0] == -second[0] && first[1] == -second[1])
+    return std::pair{first[0], first[1]};
+  return std::nullopt;
+}
+
 std::span<const int> TEncoder::ParityInputs(const int& variable) const {
   if (KindOf(variable) == TKind::XOR) return fXors.Inputs(IndexOf(variable));
   return {&variable, 1};
@@ -181,7 +194,7 @@ int TEncoder::Xor(int left, int right) {
   // The inputs of both that are not in both (a pair of equal inputs cancels), in order.
   fMerged.clear();
   std::set_symmetric_difference(a.begin(), a.end(), b.begin(), b.end(), std::back_inserter(fMerged));
-  if (fMerged.size() > kMaxParityInputs) {
+  if (fMerged.size() > fMaxParityInputs) {
     fMerged = {std::min(leftVariable, rightVariable), std::max(leftVariable, rightVariable)};
     if (leftVariable == rightVariable) fMerged.clear();
   }
@@ -225,6 +238,8 @@ std::optional<TCnf> TEncoder::Write(const std::vector<std::vector<int>>& goal, T
     flags[variable] |= bit;
     defined.push_back(literal);
   };
+  // A literal of a clause (the gate being defined is written directly, as its definition in the
+  // other direction is not needed by its own).
   auto add = [&](int literal) {
     cnf.Literals.push_back(solverLiteral(literal));
     use(literal);
@@ -293,13 +308,13 @@ std::optional<TCnf> TEncoder::Write(const std::vector<std::vector<int>>& goal, T
       if (literal > 0) {
         // The gate implies each input.
         for (const int* input = first; input != last; ++input) {
-          add(-gate);
+          cnf.Literals.push_back(-solverLiteral(gate));
           add(*input);
           end();
         }
       } else {
         // All inputs together imply the gate.
-        add(gate);
+        cnf.Literals.push_back(solverLiteral(gate));
         for (const int* input = first; input != last; ++input) add(-*input);
         end();
       }

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <utility>
 #include <vector>
 
 #include "analysis.h"
@@ -43,6 +44,11 @@ struct TCnf {
 // which the clauses use it.
 class TEncoder {
  public:
+  // The most inputs of one merged exclusive OR: beyond it, the two sides stay gates of their own.
+  static constexpr std::size_t kMaxParityInputs = 256;
+
+  explicit TEncoder(std::size_t maxParityInputs = kMaxParityInputs) : fMaxParityInputs(maxParityInputs) {}
+
   // A new input variable.
   int NewVariable() {
     fKinds.push_back(TKind::INPUT);
@@ -60,9 +66,6 @@ class TEncoder {
   // (and kTrue, -kTrue); Map gives every input a variable, in the order they were made. Nothing when
   // stopped.
   std::optional<TCnf> Write(const std::vector<std::vector<int>>& goal, TPoller& poller) const;
-
-  // The most inputs of one merged exclusive OR: beyond it, the two sides stay gates of their own.
-  static constexpr std::size_t kMaxParityInputs = 256;
 
  private:
   enum class TKind : std::uint8_t { CONSTANT, INPUT, AND, XOR };
@@ -83,6 +86,10 @@ class TEncoder {
   int Finish(const TItem& item);
   // The AND gate of sorted, distinct inputs (as given: written, which the clauses keep).
   int AndGate(const std::vector<int>& sorted, const std::vector<int>& written);
+  // Whether the open node is an exclusive OR: it is closed then, not gathered into an AND.
+  bool IsXor(int node) const;
+  // The operands A, B of the gate ¬left & ¬right when it is A xor B.
+  std::optional<std::pair<int, int>> XorOperands(int left, int right) const;
   // The exclusive OR of two literals.
   int Xor(int left, int right);
   // The inputs of a merged exclusive OR that the literal's variable stands for: its own inputs when
@@ -92,6 +99,7 @@ class TEncoder {
   TKind KindOf(int variable) const { return fKinds[static_cast<std::size_t>(variable)]; }
   std::size_t IndexOf(int variable) const { return fIndexes[static_cast<std::size_t>(variable)]; }
 
+  std::size_t fMaxParityInputs;
   int fNextVariable = kTrue + 1;
   std::vector<TKind> fKinds{TKind::CONSTANT, TKind::CONSTANT};  // of each variable, from 0
   std::vector<std::uint32_t> fIndexes{0, 0};  // of each gate variable: its index in its table
