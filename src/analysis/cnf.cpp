@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <array>
 #include <cstdlib>
+#include <random>
+#include <unordered_map>
 
 #include "cnf.h"
 
@@ -211,6 +213,195 @@ int TEncoder::Xor(int left, int right) {
   return odd ? -literal : literal;
 }
 
+int TEncoder::AndOf(std::vector<int> inputs) {
+  std::sort(inputs.begin(), inputs.end(), ByVariable);
+  inputs.erase(std::unique(inputs.begin(), inputs.end()), inputs.end());
+  if (std::find(inputs.begin(), inputs.end(), -kTrue) != inputs.end()) return -kTrue;
+  std::erase(inputs, kTrue);
+  for (std::size_t i = 1; i < inputs.size(); ++i) {
+    if (inputs[i] == -inputs[i - 1]) return -kTrue;
+  }
+  if (inputs.empty()) return kTrue;
+  if (inputs.size() == 1) return inputs[0];
+  return AndGate(inputs, inputs);
+}
+
+bool TEncoder::SameFunction(int first, int second, std::span<const int> support) const {
+  // The cone of both gates, in the order made (inputs before the gates on them).
+  std::vector<int> cone, stack{std::abs(first), std::abs(second)};
+  std::unordered_map<int, std::size_t> place;
+  while (!stack.empty()) {
+    const int variable = stack.back();
+    stack.pop_back();
+    if (!place.try_emplace(variable, 0).second) continue;
+    cone.push_back(variable);
+    if (cone.size() > 4096) return false;
+    if (KindOf(variable) == TKind::AND) {
+      for (int input : fAnds.Inputs(IndexOf(variable))) stack.push_back(std::abs(input));
+    } else if (KindOf(variable) == TKind::XOR) {
+      for (int input : fXors.Inputs(IndexOf(variable))) stack.push_back(input);
+    }
+  }
+  std::sort(cone.begin(), cone.end());
+  const std::size_t words = support.size() <= 6 ? 1 : std::size_t{1} << (support.size() - 6);
+  std::vector<std::uint64_t> values(cone.size() * words);
+  for (std::size_t c = 0; c < cone.size(); ++c) place[cone[c]] = c;
+  auto word = [&](int literal, std::size_t w) {
+    const std::uint64_t value = values[place[std::abs(literal)] * words + w];
+    return literal < 0 ? ~value : value;
+  };
+  for (std::size_t c = 0; c < cone.size(); ++c) {
+    const int variable = cone[c];
+    std::uint64_t* out = values.data() + c * words;
+    if (KindOf(variable) == TKind::INPUT) {
+      const auto at =
+          static_cast<std::size_t>(std::find(support.begin(), support.end(), variable) - support.begin());
+      if (at == support.size()) return false;
+      for (std::size_t w = 0; w < words; ++w) {
+        if (at < 6) {
+          static constexpr std::uint64_t kLanes[6] = {0xAAAAAAAAAAAAAAAAull, 0xCCCCCCCCCCCCCCCCull,
+                                                      0xF0F0F0F0F0F0F0F0ull, 0xFF00FF00FF00FF00ull,
+                                                      0xFFFF0000FFFF0000ull, 0xFFFFFFFF00000000ull};
+          out[w] = kLanes[at];
+        } else {
+          out[w] = (w >> (at - 6)) & 1 ? ~std::uint64_t{0} : 0;
+        }
+      }
+    } else if (KindOf(variable) == TKind::AND) {
+      for (std::size_t w = 0; w < words; ++w) {
+        std::uint64_t value = ~std::uint64_t{0};
+        for (int input : fAnds.Inputs(IndexOf(variable))) value &= word(input, w);
+        out[w] = value;
+      }
+    } else {
+      for (std::size_t w = 0; w < words; ++w) {
+        std::uint64_t value = 0;
+        for (int input : fXors.Inputs(IndexOf(variable))) value ^= word(input, w);
+        out[w] = value;
+      }
+    }
+  }
+  const std::uint64_t mask =
+      support.size() >= 6 ? ~std::uint64_t{0} : (std::uint64_t{1} << (1u << support.size())) - 1;
+  for (std::size_t w = 0; w < words; ++w) {
+    if (((word(first, w) ^ word(second, w)) & mask) != 0) return false;
+  }
+  return true;
+}
+
+std::optional<std::vector<int>> TEncoder::Sweep(const std::vector<int>& roots, TPoller& poller) {
+  const auto made = static_cast<std::size_t>(fNextVariable);
+  // The gates the roots depend on.
+  std::vector<std::uint8_t> reached(made, 0);
+  std::vector<int> stack;
+  for (int root : roots) stack.push_back(std::abs(root));
+  while (!stack.empty()) {
+    const auto variable = static_cast<std::size_t>(stack.back());
+    stack.pop_back();
+    if (reached[variable]) continue;
+    reached[variable] = 1;
+    if (fKinds[variable] == TKind::AND) {
+      for (int input : fAnds.Inputs(fIndexes[variable])) stack.push_back(std::abs(input));
+    } else if (fKinds[variable] == TKind::XOR) {
+      for (int input : fXors.Inputs(fIndexes[variable])) stack.push_back(input);
+    }
+  }
+  // Per gate: 128 random assignments' values, and its inputs when there are few (else "many").
+  constexpr std::size_t kWords = 2;
+  std::vector<std::uint64_t> values(made * kWords, 0);
+  std::vector<std::uint32_t> supportStart(made + 1, 0);
+  std::vector<int> supports;
+  std::vector<std::uint8_t> many(made, 0);
+  std::vector<int> merged(made);  // each variable's literal in the merged graph
+  for (std::size_t v = 0; v < made; ++v) merged[v] = static_cast<int>(v);
+  auto mergedOf = [&](int literal) {
+    return literal < 0 ? -merged[static_cast<std::size_t>(-literal)]
+                       : merged[static_cast<std::size_t>(literal)];
+  };
+  auto value = [&](int literal, std::size_t w) {
+    const std::uint64_t word = values[static_cast<std::size_t>(std::abs(literal)) * kWords + w];
+    return literal < 0 ? ~word : word;
+  };
+  std::mt19937_64 random(0x9E3779B97F4A7C15ull);
+  // The first gate of each simulated function (up to complement), by a hash of its values.
+  std::unordered_map<std::uint64_t, int> firstOf;
+  std::vector<int> support, inputs;
+  for (std::size_t v = 0; v < made; ++v) {
+    supportStart[v] = static_cast<std::uint32_t>(supports.size());
+    if ((v & 4095) == 0 && poller.Stop()) return std::nullopt;
+    if (!reached[v] || fKinds[v] == TKind::CONSTANT) continue;
+    const int variable = static_cast<int>(v);
+    std::uint64_t* own = values.data() + v * kWords;
+    if (fKinds[v] == TKind::INPUT) {
+      for (std::size_t w = 0; w < kWords; ++w) own[w] = random();
+      supports.push_back(variable);
+      continue;
+    }
+    // Its value, its inputs, and its literal rebuilt on the merged gates below.
+    const bool isAnd = fKinds[v] == TKind::AND;
+    const std::span<const int> operands = isAnd ? fAnds.Inputs(fIndexes[v]) : fXors.Inputs(fIndexes[v]);
+    for (std::size_t w = 0; w < kWords; ++w) own[w] = isAnd ? ~std::uint64_t{0} : 0;
+    support.clear();
+    bool wide = false;
+    for (int operand : operands) {
+      for (std::size_t w = 0; w < kWords; ++w)
+        own[w] = isAnd ? own[w] & value(operand, w) : own[w] ^ value(operand, w);
+      const auto below = static_cast<std::size_t>(std::abs(operand));
+      wide = wide || many[below];
+      if (wide) continue;
+      std::vector<int> joined;
+      std::set_union(support.begin(), support.end(), supports.begin() + supportStart[below],
+                     supports.begin() + supportStart[below + 1], std::back_inserter(joined));
+      support.swap(joined);
+      wide = support.size() > kMaxSweepInputs;
+    }
+    many[v] = wide;
+    if (!wide) supports.insert(supports.end(), support.begin(), support.end());
+    int literal;
+    if (isAnd) {
+      inputs.clear();
+      for (int operand : operands) inputs.push_back(mergedOf(operand));
+      literal = AndOf(inputs);
+    } else {
+      literal = -kTrue;
+      for (int operand : operands) {
+        const int next = mergedOf(operand);
+        if (std::abs(next) == kTrue) {
+          literal = next == kTrue ? -literal : literal;
+        } else if (std::abs(literal) == kTrue) {
+          literal = literal == kTrue ? -next : next;
+        } else {
+          literal = Xor(literal, next);
+        }
+      }
+    }
+    merged[v] = literal;
+    if (std::abs(literal) != variable && std::abs(literal) < variable) continue;  // an older gate
+    // A gate of the same simulated function, proven equal, takes its place.
+    const bool flip = (own[0] & 1) != 0;
+    std::uint64_t hash = 0;
+    for (std::size_t w = 0; w < kWords; ++w) hash = (hash ^ (flip ? ~own[w] : own[w])) * 0x100000001B3ull + w;
+    const auto [found, added] = firstOf.try_emplace(hash, variable);
+    if (added || wide) continue;
+    const int other = found->second;
+    const auto at = static_cast<std::size_t>(other);
+    if (many[at]) continue;
+    const bool opposite = ((values[at * kWords] ^ own[0]) & 1) != 0;
+    bool same = true;
+    for (std::size_t w = 0; w < kWords && same; ++w)
+      same = (value(opposite ? -other : other, w) ^ own[w]) == 0;
+    if (!same) continue;
+    std::vector<int> both;
+    std::set_union(support.begin(), support.end(), supports.begin() + supportStart[at],
+                   supports.begin() + supportStart[at + 1], std::back_inserter(both));
+    if (both.size() > kMaxSweepInputs || !SameFunction(variable, opposite ? -other : other, both)) continue;
+    merged[v] = opposite ? -merged[at] : merged[at];
+  }
+  std::vector<int> result;
+  for (int root : roots) result.push_back(mergedOf(root));
+  return result;
+}
+
 std::optional<TCnf> TEncoder::Write(const std::vector<std::vector<int>>& goal, TPoller& poller) const {
   TCnf cnf;
   const auto variables = static_cast<std::size_t>(fNextVariable);
@@ -224,10 +415,13 @@ std::optional<TCnf> TEncoder::Write(const std::vector<std::vector<int>>& goal, T
   std::vector<int> defined;   // gate literals whose definitions are still to write
   std::vector<int> asserted;  // literals asserted and not yet broken up
   auto bitOf = [](int literal, int first) { return static_cast<std::uint8_t>(1 << (first + (literal < 0))); };
+  // Clauses are written over the encoder's literals (the links of exclusive ORs numbered from
+  // fNextVariable on), and numbered for the solver at the end.
+  std::vector<std::uint8_t> appears(variables, 0);
+  int links = 0;
   auto solverLiteral = [&](int literal) {
-    int& variable = cnf.Map[static_cast<std::size_t>(std::abs(literal))];
-    if (variable == 0) variable = ++cnf.Variables;
-    return literal < 0 ? -variable : variable;
+    appears[static_cast<std::size_t>(std::abs(literal))] = 1;
+    return literal;
   };
   // A literal in a clause: a gate's definition in that direction is needed.
   auto use = [&](int literal) {
@@ -294,44 +488,57 @@ std::optional<TCnf> TEncoder::Write(const std::vector<std::vector<int>>& goal, T
       end();
     }
   }
-  // The definitions the clauses use, each in the direction used.
+  // The definitions the clauses use, each in the direction used: found from the top, then written
+  // in the order the gates were made (inputs before the gates on them).
   while (!defined.empty()) {
     if (stopped()) return std::nullopt;
     const int literal = defined.back();
     defined.pop_back();
     const auto variable = static_cast<std::size_t>(std::abs(literal));
+    const std::size_t index = fIndexes[variable];
+    if (fKinds[variable] == TKind::AND) {
+      const int* first = fAndInputs.data() + fAndStarts[index];
+      const int* last = first + fAnds.Inputs(index).size();
+      for (const int* input = first; input != last; ++input) use(literal > 0 ? *input : -*input);
+    } else {
+      // An exclusive OR is defined both ways (the links of its chain need both), its inputs too.
+      flags[variable] |= 3;
+      for (int input : fXors.Inputs(index)) {
+        use(input);
+        use(-input);
+      }
+    }
+  }
+  for (std::size_t variable = 0; variable < variables; ++variable) {
+    if ((flags[variable] & 3) == 0) continue;
+    if (stopped()) return std::nullopt;
     const int gate = static_cast<int>(variable);
     const std::size_t index = fIndexes[variable];
     if (fKinds[variable] == TKind::AND) {
       const int* first = fAndInputs.data() + fAndStarts[index];
       const int* last = first + fAnds.Inputs(index).size();
-      if (literal > 0) {
+      if ((flags[variable] & 1) != 0) {
         // The gate implies each input.
         for (const int* input = first; input != last; ++input) {
           cnf.Literals.push_back(-solverLiteral(gate));
-          add(*input);
+          cnf.Literals.push_back(solverLiteral(*input));
           end();
         }
-      } else {
+      }
+      if ((flags[variable] & 2) != 0) {
         // All inputs together imply the gate.
         cnf.Literals.push_back(solverLiteral(gate));
-        for (const int* input = first; input != last; ++input) add(-*input);
+        for (const int* input = first; input != last; ++input) cnf.Literals.push_back(solverLiteral(-*input));
         end();
       }
       continue;
     }
-    // An exclusive OR of k inputs as a chain of k - 1 of two inputs, defined both ways (the links
-    // need both); its inputs then both ways too.
-    flags[variable] |= 3;
+    // An exclusive OR of k inputs as a chain of k - 1 of two inputs.
     const std::span<const int> inputs = fXors.Inputs(index);
     int sum = solverLiteral(inputs[0]);
-    use(inputs[0]);
-    use(-inputs[0]);
     for (std::size_t i = 1; i < inputs.size(); ++i) {
       const int next = solverLiteral(inputs[i]);
-      use(inputs[i]);
-      use(-inputs[i]);
-      const int link = i + 1 == inputs.size() ? solverLiteral(gate) : ++cnf.Variables;
+      const int link = i + 1 == inputs.size() ? solverLiteral(gate) : fNextVariable + links++;
       for (const auto& [a, b, c] : {std::array{-link, sum, next}, std::array{-link, -sum, -next},
                                     std::array{link, -sum, next}, std::array{link, sum, -next}}) {
         cnf.Literals.insert(cnf.Literals.end(), {a, b, c});
@@ -339,6 +546,19 @@ std::optional<TCnf> TEncoder::Write(const std::vector<std::vector<int>>& goal, T
       }
       sum = link;
     }
+  }
+  // The solver's numbers: the inputs first, then the gates in the order made, then the links.
+  for (std::size_t variable = 0; variable < variables; ++variable) {
+    if (appears[variable] && cnf.Map[variable] == 0) cnf.Map[variable] = ++cnf.Variables;
+  }
+  const int firstLink = cnf.Variables + 1;
+  cnf.Variables += links;
+  for (int& literal : cnf.Literals) {
+    const int variable = std::abs(literal);
+    if (variable == 0) continue;
+    const int number = variable >= fNextVariable ? firstLink + (variable - fNextVariable)
+                                                 : cnf.Map[static_cast<std::size_t>(variable)];
+    literal = literal < 0 ? -number : number;
   }
   return cnf;
 }

@@ -2,6 +2,7 @@
 // as clauses for the SAT solver (Tseitin, each gate only in the direction the goal needs).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -44,6 +45,15 @@ struct TCnf {
 // which the clauses use it.
 class TEncoder {
  public:
+  // Merges the gates below roots that simulation on random inputs finds equal (or opposite) and an
+  // evaluation over every assignment of their inputs (at most kMaxSweepInputs of them) proves so,
+  // and rebuilds the gates above them on the merged ones; gives each root's literal in the merged
+  // graph, equal to it under every assignment. Nothing when stopped.
+  std::optional<std::vector<int>> Sweep(const std::vector<int>& roots, TPoller& poller);
+
+  // The most inputs of a pair of gates that Sweep proves equal.
+  static constexpr std::size_t kMaxSweepInputs = 12;
+
   // The most inputs of one merged exclusive OR: beyond it, the two sides stay gates of their own.
   static constexpr std::size_t kMaxParityInputs = 256;
 
@@ -95,6 +105,12 @@ class TEncoder {
   // The inputs of a merged exclusive OR that the literal's variable stands for: its own inputs when
   // it is one, else the variable alone.
   std::span<const int> ParityInputs(const int& variable) const;
+
+  // The gate of the inputs, sorted or not: the literal Finish gives for a node of them.
+  int AndOf(std::vector<int> inputs);
+  // Whether the gates first and second (literals) have the same value under every assignment of the
+  // inputs in support, which holds all they depend on.
+  bool SameFunction(int first, int second, std::span<const int> support) const;
 
   TKind KindOf(int variable) const { return fKinds[static_cast<std::size_t>(variable)]; }
   std::size_t IndexOf(int variable) const { return fIndexes[static_cast<std::size_t>(variable)]; }

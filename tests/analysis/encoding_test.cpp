@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <map>
 #include <thread>
 
 #include "analysis.h"
@@ -19,23 +20,25 @@ using analysis::TEncoder;
 using analysis::TMethod;
 using analysis::TPoller;
 
-// The expression encoded over inputs 2, 3, ... (one per variable), and its root literal.
+// Expressions encoded over inputs 2, 3, ... (one per variable), and the last root literal.
 struct TEncoded {
   TEncoder Encoder;
-  std::vector<int> Inputs;
   int Root = 0;
 
+  // Variables are matched by name across the texts.
   explicit TEncoded(const std::vector<std::string>& texts, std::vector<int>* roots = nullptr) {
     TAnalysisControl control;
     TPoller poller(control);
+    std::map<std::string, int> inputOf;
     for (const std::string& text : texts) {
       const TCompiledExpression compiled = CompileChecked(text);
-      while (Inputs.size() < compiled.Variables().size()) Inputs.push_back(Encoder.NewVariable());
-      Root = *Encoder.Encode(
-          compiled,
-          std::vector<int>(Inputs.begin(),
-                           Inputs.begin() + static_cast<std::ptrdiff_t>(compiled.Variables().size())),
-          poller);
+      std::vector<int> inputs;
+      for (const std::string& name : compiled.Variables()) {
+        const auto [found, added] = inputOf.try_emplace(name, 0);
+        if (added) found->second = Encoder.NewVariable();
+        inputs.push_back(found->second);
+      }
+      Root = *Encoder.Encode(compiled, inputs, poller);
       if (roots != nullptr) roots->push_back(Root);
     }
   }
@@ -64,8 +67,9 @@ TEST(Encoding, AProductOfSumsAssertedIsItsOwnClauses) {
   const std::vector<std::vector<int>> expected = {{1, -2, 3}, {-3, 4}, {2}, {4, -1}};
   EXPECT_EQ(encoded.Clauses({{encoded.Root}}), expected);
   // Its negation: one clause of the negated sums, each sum defined in the one direction used.
-  const std::vector<std::vector<int>> negated = {{5, 6, -2, 7}, {-7, -4}, {-7, 1}, {-6, 3},
-                                                 {-6, -4},      {-5, -1}, {-5, 2}, {-5, -3}};
+  // (gates numbered and defined in the order made, after the inputs).
+  const std::vector<std::vector<int>> negated = {{5, 6, -2, 7}, {-5, -1}, {-5, 2},  {-5, -3},
+                                                 {-6, 3},       {-6, -4}, {-7, -4}, {-7, 1}};
   EXPECT_EQ(encoded.Clauses({{-encoded.Root}}), negated);
 }
 
@@ -110,6 +114,38 @@ TEST(Encoding, OneParityGroupedTwoWaysIsOneGate) {
   EXPECT_TRUE(analysis::CheckEquivalence(a, b, {}, {}, TMethod::SAT).Equivalent);
   const TCompiledExpression changed = CompileChecked(Parity(names, 0, names.size() - 1, true));
   const TEquivalence found = analysis::CheckEquivalence(a, changed, {}, {}, TMethod::SAT);
+  ASSERT_FALSE(found.Equivalent);
+  EXPECT_NE(found.LeftValue, found.RightValue);
+}
+
+// Groups A & (¬B ^ C) ^ D joined by &, against D ^ C & A ^ A & ¬B: no gate in common, each group
+// one function on both sides.
+TEST(Encoding, SweepingMergesGatesEqualOnBothSides) {
+  std::string left, right, changed;
+  for (int g = 0; g < 300; ++g) {
+    auto name = [&](int k) {
+      return "V" + std::string(1, static_cast<char>('A' + g % 26)) +
+             std::string(1, static_cast<char>('A' + g / 26)) + std::string(1, static_cast<char>('A' + k));
+    };
+    const std::string a = name(0), b = name(1), c = name(2), d = name(3);
+    left += (g ? " & " : "") + ("(" + a + " & (" + kNot + b + " ^ " + c + ") ^ " + d + ")");
+    right += (g ? " & " : "") + ("(" + d + " ^ " + c + " & " + a + " ^ " + a + " & " + kNot + b + ")");
+    // One group changed: A & ¬B ^ C ^ D differs where A is FALSE, C TRUE and D FALSE.
+    changed +=
+        (g ? " & " : "") + (g == 150 ? "(" + a + " & " + kNot + b + " ^ " + c + " ^ " + d + ")"
+                                     : "(" + d + " ^ " + c + " & " + a + " ^ " + a + " & " + kNot + b + ")");
+  }
+  std::vector<int> roots;
+  TEncoded encoded({left, right, changed}, &roots);
+  ASSERT_NE(roots[0], roots[1]);
+  TAnalysisControl control;
+  TPoller poller(control);
+  const std::vector<int> merged = *encoded.Encoder.Sweep({roots[0], roots[1], roots[2]}, poller);
+  EXPECT_EQ(merged[0], merged[1]);
+  EXPECT_NE(merged[0], merged[2]);
+  const TCompiledExpression a = CompileChecked(left), b = CompileChecked(right), c = CompileChecked(changed);
+  EXPECT_TRUE(analysis::CheckEquivalence(a, b, {}, {}, TMethod::SAT).Equivalent);
+  const TEquivalence found = analysis::CheckEquivalence(a, c, {}, {}, TMethod::SAT);
   ASSERT_FALSE(found.Equivalent);
   EXPECT_NE(found.LeftValue, found.RightValue);
 }
