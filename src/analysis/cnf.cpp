@@ -357,15 +357,15 @@ std::optional<std::vector<int>> TEncoder::Sweep(const std::vector<int>& roots, T
     }
     many[v] = wide;
     if (!wide) supports.insert(supports.end(), support.begin(), support.end());
+    // The operands on the merged gates, copied first: a gate made now moves the tables' inputs.
+    inputs.clear();
+    for (int operand : operands) inputs.push_back(mergedOf(operand));
     int literal;
     if (isAnd) {
-      inputs.clear();
-      for (int operand : operands) inputs.push_back(mergedOf(operand));
       literal = AndOf(inputs);
     } else {
       literal = -kTrue;
-      for (int operand : operands) {
-        const int next = mergedOf(operand);
+      for (const int next : inputs) {
         if (std::abs(next) == kTrue) {
           literal = next == kTrue ? -literal : literal;
         } else if (std::abs(literal) == kTrue) {

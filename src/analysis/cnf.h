@@ -29,7 +29,10 @@ struct TCnf {
   std::vector<int> Map;
 
   // The solver's literal of an encoder literal that the clauses contain, or of an input.
-  int SolverLiteral(int literal) const { return literal < 0 ? -Map[-literal] : Map[literal]; }
+  int SolverLiteral(int literal) const {
+    const int variable = Map[static_cast<std::size_t>(literal < 0 ? -literal : literal)];
+    return literal < 0 ? -variable : variable;
+  }
 };
 
 // The gate graph. Chains of AND are gathered into one gate of many inputs, and OR is AND with every

@@ -204,7 +204,7 @@ TEST(Encoding, ParitiesBeyondTheLimitStayRight) {
     const std::vector<bool> table = TruthTable(compiled, compiled.Variables());
     TAnalysisControl control;
     TPoller poller(control);
-    TEncoder encoder(2 + round % 2);
+    TEncoder encoder(static_cast<std::size_t>(2 + round % 2));
     std::vector<int> inputs;
     for (std::size_t i = 0; i < compiled.Variables().size(); ++i) inputs.push_back(encoder.NewVariable());
     const int root = *encoder.Encode(compiled, inputs, poller);
