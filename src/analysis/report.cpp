@@ -2,7 +2,6 @@
 #include "report.h"
 
 #include <unordered_map>
-#include <unordered_set>
 
 namespace {
 
@@ -114,23 +113,48 @@ std::string TableLimitText(std::size_t columns) {
 
 std::vector<std::string> DisplayNames(std::string_view text, const TCompiledExpression& expression) {
   const std::vector<std::string>& variables = expression.Variables();
-  std::vector<std::string> names;
-  std::unordered_set<std::string> seen;  // upper-cased
+  const std::vector<TCompiledExpression::TStep>& steps = expression.Steps();
+  std::vector<std::string> names(variables.size());
+  std::size_t named = 0;
+  std::size_t step = 0;
   bool inOrder = true;
-  // The evaluator numbers its variables in order of first occurrence: the i-th new name of the text
-  // that is not a constant is variable i.
+  // The program keeps the operands in the order written: the k-th run of letters that is not a
+  // constant is the k-th variable the program pushes, its first run the one that names it. No name
+  // is looked up, however many there are.
+  auto sameLetters = [](std::string_view run, const std::string& upper) {
+    if (run.size() != upper.size()) return false;
+    for (std::size_t i = 0; i < run.size(); ++i) {
+      const char c = run[i];
+      if ((c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c) != upper[i]) return false;
+    }
+    return true;
+  };
   ForEachLetterRun(text, [&](std::size_t start, std::size_t length) {
+    if (!inOrder) return;
     const std::string_view run = text.substr(start, length);
-    const std::string upper = Upper(run);
-    if (!inOrder || upper == "TRUE" || upper == "FALSE" || seen.count(upper)) return;
-    if (names.size() >= variables.size() || variables[names.size()] != upper) {
+    if (length <= 5) {
+      const std::string upper = Upper(run);
+      if (upper == "TRUE" || upper == "FALSE") return;
+    }
+    while (step < steps.size() && steps[step].Op != TCompiledExpression::TOp::PUSHVAR) ++step;
+    if (step == steps.size()) {
       inOrder = false;
       return;
     }
-    seen.insert(upper);
-    names.emplace_back(run);
+    const std::uint32_t variable = steps[step++].Operand;
+    if (!sameLetters(run, variables[variable])) {
+      inOrder = false;
+      return;
+    }
+    // Variables are numbered in order of first occurrence: a new one is the next number.
+    if (variable == named) {
+      names[named++] = std::string(run);
+    } else if (variable > named) {
+      inOrder = false;
+    }
   });
-  return inOrder && names.size() == variables.size() ? names : variables;
+  while (step < steps.size() && steps[step].Op != TCompiledExpression::TOp::PUSHVAR) ++step;
+  return inOrder && named == variables.size() && step == steps.size() ? names : variables;
 }
 
 std::string Respelled(std::string_view text, const std::vector<std::string>& names,
