@@ -2,6 +2,7 @@
 #include "report.h"
 
 #include <unordered_map>
+#include <unordered_set>
 
 namespace {
 
@@ -111,6 +112,32 @@ std::string TableLimitText(std::size_t columns) {
          std::to_string(TTruthTableRows::kMaxVariables) + ")";
 }
 
+namespace {
+
+// The names as a set of those seen so far finds them: for a text other than the one compiled.
+std::vector<std::string> DisplayNamesByLookup(std::string_view text, const TCompiledExpression& expression) {
+  const std::vector<std::string>& variables = expression.Variables();
+  std::vector<std::string> names;
+  std::unordered_set<std::string> seen;  // upper-cased
+  bool inOrder = true;
+  // The evaluator numbers its variables in order of first occurrence: the i-th new name of the text
+  // that is not a constant is variable i.
+  ForEachLetterRun(text, [&](std::size_t start, std::size_t length) {
+    const std::string_view run = text.substr(start, length);
+    const std::string upper = Upper(run);
+    if (!inOrder || upper == "TRUE" || upper == "FALSE" || seen.count(upper)) return;
+    if (names.size() >= variables.size() || variables[names.size()] != upper) {
+      inOrder = false;
+      return;
+    }
+    seen.insert(upper);
+    names.emplace_back(run);
+  });
+  return inOrder && names.size() == variables.size() ? names : variables;
+}
+
+}  // namespace
+
 std::vector<std::string> DisplayNames(std::string_view text, const TCompiledExpression& expression) {
   const std::vector<std::string>& variables = expression.Variables();
   const std::vector<TCompiledExpression::TStep>& steps = expression.Steps();
@@ -154,7 +181,8 @@ std::vector<std::string> DisplayNames(std::string_view text, const TCompiledExpr
     }
   });
   while (step < steps.size() && steps[step].Op != TCompiledExpression::TOp::PUSHVAR) ++step;
-  return inOrder && named == variables.size() && step == steps.size() ? names : variables;
+  if (inOrder && named == variables.size() && step == steps.size()) return names;
+  return DisplayNamesByLookup(text, expression);
 }
 
 std::string Respelled(std::string_view text, const std::vector<std::string>& names,
