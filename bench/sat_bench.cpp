@@ -3,7 +3,7 @@
 // same formula's clauses (when `cadical` is on the PATH; without it, tarnivel-cli's figures alone).
 //
 // SatCli/<mode>/<formula>: the pigeonhole problem of p pigeons in p - 1 holes, and random 3-SAT of n
-// variables at 4.26 clauses per variable (seeds 1 to 3), each written as a product of sums; the
+// variables at 4.26 distinct clauses per variable (seeds 1 to 3), each written as a product of sums; the
 // DIMACS file numbers the variables in order of first occurrence, as an encoder reading the
 // expression does. --classify decides it; --equiv compares it with FALSE (equivalent exactly when it
 // is unsatisfiable). Each iteration runs both programs in turn: ms and cadical_ms are the median
@@ -29,6 +29,7 @@
 #include <fstream>
 #include <map>
 #include <random>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -111,6 +112,7 @@ TFormula Pigeonhole(int pigeons) {
 TFormula Random3Sat(int variables, std::uint32_t seed) {
   std::mt19937 random(seed);
   TFormula formula{{}, "X"};
+  std::set<std::vector<int>> seen;
   const int clauses = static_cast<int>(4.26 * variables + 0.5);
   for (int c = 0; c < clauses; ++c) {
     std::vector<int> clause;
@@ -119,6 +121,14 @@ TFormula Random3Sat(int variables, std::uint32_t seed) {
       if (std::find_if(clause.begin(), clause.end(), [&](int l) { return std::abs(l) == v; }) != clause.end())
         continue;
       clause.push_back(random() % 2 ? v : -v);
+    }
+    // No clause twice (in any order of its literals): a repeated clause says nothing, and the
+    // encoder drops it, which sends a search on another path.
+    std::vector<int> sorted = clause;
+    std::sort(sorted.begin(), sorted.end());
+    if (!seen.insert(sorted).second) {
+      --c;
+      continue;
     }
     formula.Clauses.push_back(clause);
   }
