@@ -547,6 +547,16 @@ std::optional<TCnf> TEncoder::Write(const std::vector<std::vector<int>>& goal, T
       sum = link;
     }
   }
+  // An asserted gate that was broken up but is used elsewhere too is asserted as a unit as well, so
+  // that its uses see its value at once (the goal X ^ ¬Y with Y a rewriting of X needs that).
+  for (std::size_t variable = 0; variable < variables; ++variable) {
+    if (fKinds[variable] != TKind::AND || !appears[variable]) continue;
+    for (const int literal : {static_cast<int>(variable), -static_cast<int>(variable)}) {
+      if ((flags[variable] & bitOf(literal, 2)) == 0) continue;
+      cnf.Literals.push_back(literal);
+      end();
+    }
+  }
   // The solver's numbers: the inputs first, then the gates in the order made, then the links.
   for (std::size_t variable = 0; variable < variables; ++variable) {
     if (appears[variable] && cnf.Map[variable] == 0) cnf.Map[variable] = ++cnf.Variables;

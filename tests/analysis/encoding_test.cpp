@@ -73,6 +73,14 @@ TEST(Encoding, AProductOfSumsAssertedIsItsOwnClauses) {
   EXPECT_EQ(encoded.Clauses({{-encoded.Root}}), negated);
 }
 
+TEST(Encoding, AGateBrokenUpAndUsedElsewhereIsAUnitToo) {
+  // A & B (4) asserted FALSE is the clause ¬A ^ ¬B, and also the unit ¬(A & B) for its use in
+  // (A & B) ^ C, which needs it TRUE only in one direction.
+  TEncoded encoded({"¬(A & B) & ((A & B) ^ C)"});
+  const std::vector<std::vector<int>> expected = {{-1, -2}, {4, 3}, {-4, 1}, {-4, 2}, {-4}};
+  EXPECT_EQ(encoded.Clauses({{encoded.Root}}), expected);
+}
+
 TEST(Encoding, GoalsFoldTheirConstants) {
   TAnalysisControl control;
   TPoller poller(control);
