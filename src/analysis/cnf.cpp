@@ -325,6 +325,7 @@ std::optional<std::vector<int>> TEncoder::Sweep(const std::vector<int>& roots, T
   std::mt19937_64 random(0x9E3779B97F4A7C15ull);
   // The first gate of each simulated function (up to complement), by a hash of its values.
   std::unordered_map<std::uint64_t, int> firstOf;
+  firstOf.reserve(made);
   std::vector<int> support, inputs;
   for (std::size_t v = 0; v < made; ++v) {
     supportStart[v] = static_cast<std::uint32_t>(supports.size());
@@ -359,9 +360,15 @@ std::optional<std::vector<int>> TEncoder::Sweep(const std::vector<int>& roots, T
     if (!wide) supports.insert(supports.end(), support.begin(), support.end());
     // The operands on the merged gates, copied first: a gate made now moves the tables' inputs.
     inputs.clear();
-    for (int operand : operands) inputs.push_back(mergedOf(operand));
+    bool changed = false;
+    for (int operand : operands) {
+      inputs.push_back(mergedOf(operand));
+      changed = changed || inputs.back() != operand;
+    }
     int literal;
-    if (isAnd) {
+    if (!changed) {
+      literal = variable;  // nothing below it merged
+    } else if (isAnd) {
       literal = AndOf(inputs);
     } else {
       literal = -kTrue;
