@@ -20,28 +20,35 @@ class TGateTable {
   std::size_t Add(std::span<const int> inputs, std::uint64_t hash, int gate);
   // The sorted inputs of the gate of that index.
   std::span<const int> Inputs(std::size_t index) const {
-    const TSlot& slot = fOrder[index];
-    return {fInputs.data() + slot.Start, slot.Length};
+    const TGate& gate = fGates[index];
+    return {fInputs.data() + gate.Start, gate.Length};
   }
 
   // The hash of a gate's inputs that Find and Add take.
   static std::uint64_t Hash(std::span<const int> inputs);
 
  private:
-  struct TSlot {
+  struct TGate {
     std::uint64_t Hash = 0;
-    std::size_t Start = 0;
-    std::size_t Length = 0;
-    int Gate = 0;  // 0: an empty slot
+    std::uint32_t Start = 0;  // of its inputs in fInputs
+    std::uint32_t Length = 0;
+    int Gate = 0;
   };
+  // A slot of the table: the high half of the hash and the gate's index in fGates, eight bytes, so
+  // that a probe reads few cache lines of a table of millions.
+  struct TSlot {
+    std::uint32_t Tag = 0;
+    std::uint32_t Index = kEmpty;
+  };
+  static constexpr std::uint32_t kEmpty = ~std::uint32_t{0};
 
-  void Place(const TSlot& slot);
+  static std::uint32_t TagOf(std::uint64_t hash) { return static_cast<std::uint32_t>(hash >> 32); }
+  void Place(std::uint64_t hash, std::uint32_t index);
   void Grow();
 
   std::vector<TSlot> fSlots;  // a power of two, at most half used
-  std::vector<TSlot> fOrder;  // every gate, in the order made
+  std::vector<TGate> fGates;  // every gate, in the order made
   std::vector<int> fInputs;
-  std::size_t fUsed = 0;
 };
 
 }  // namespace analysis
