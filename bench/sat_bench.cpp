@@ -275,11 +275,14 @@ TLargePair ParityPair(int variables) {
   return pair;
 }
 
-void RunLarge(benchmark::State& state, const TLargePair& pair, const std::string& name) {
+// The baseline runs too unless withBaseline is false (an older build's plain search on the parity
+// takes minutes).
+void RunLarge(benchmark::State& state, const TLargePair& pair, const std::string& name,
+              bool withBaseline = true) {
   const std::string left = TempPath(name + "-left.txt"), right = TempPath(name + "-right.txt");
   std::ofstream(left) << pair.Left;
   std::ofstream(right) << pair.Right;
-  const std::string baseline = Baseline();
+  const std::string baseline = withBaseline ? Baseline() : "";
   std::vector<double> ours, olds, ratios;
   for (auto _ : state) {
     const double ms = RunMilliseconds({TARNIVEL_CLI_PATH, "-q", "-f", left, "--equiv-file", right});
@@ -348,8 +351,9 @@ const bool kRegistered = [] {
       ->Iterations(3)
       ->Unit(benchmark::kMillisecond)
       ->UseRealTime();
-  benchmark::RegisterBenchmark("SatCliLarge/parity40",
-                               [](benchmark::State& state) { RunLarge(state, ParityPair(40), "parity"); })
+  benchmark::RegisterBenchmark(
+      "SatCliLarge/parity40",
+      [](benchmark::State& state) { RunLarge(state, ParityPair(40), "parity", false); })
       ->Iterations(1)
       ->Unit(benchmark::kMillisecond)
       ->UseRealTime();
