@@ -26,7 +26,7 @@ class TClassifyQuestion : public TWitnessQuestion {
   bool Encode(TEncoder& encoder, const std::vector<int>& inputs, TPoller& poller, TSatGoals& goals) override {
     const std::optional<int> root = encoder.Encode(fExpression, inputs, poller);
     if (!root) return false;
-    goals.Assumptions = {*root, -*root};
+    goals.Clauses = {{{*root}}, {{-*root}}};
     return true;
   }
 

@@ -44,12 +44,20 @@ class TDifferenceQuestion : public TWitnessQuestion {
     if (!leftRoot) return false;
     const std::optional<int> rightRoot = encoder.Encode(fRight, inputsOf(fRightPlaces), poller);
     if (!rightRoot) return false;
-    if (*leftRoot == *rightRoot) {
-      goals.Assumptions = {-kTrue};  // the same gate: equal by construction
+    // Gates below that are equal in both, proven so, merged: two writings of one function often
+    // become one gate.
+    int leftMerged = *leftRoot, rightMerged = *rightRoot;
+    if (leftMerged != rightMerged) {
+      const std::optional<std::vector<int>> roots = encoder.Sweep({leftMerged, rightMerged}, poller);
+      if (!roots) return false;
+      leftMerged = (*roots)[0];
+      rightMerged = (*roots)[1];
+    }
+    if (leftMerged == rightMerged) {
+      goals.Clauses = {{{-kTrue}}};  // the same gate: equal by construction
     } else {
       // The two differ: exactly one of them is true.
-      goals.Clauses = {{*leftRoot, *rightRoot}, {-*leftRoot, -*rightRoot}};
-      goals.Assumptions = {0};
+      goals.Clauses = {{{leftMerged, rightMerged}, {-leftMerged, -rightMerged}}};
     }
     return true;
   }

@@ -1,16 +1,10 @@
-// Structural hashing of AND gates: each set of inputs has one gate, whose clauses are handed to the
-// SAT solver in the order the gates were made.
+// Structural hashing of gates: each set of inputs has one gate, found by a hash of its inputs.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <vector>
-
-#include "poller.h"
-
-namespace CaDiCaL {
-class Solver;
-}
 
 namespace analysis {
 
@@ -21,32 +15,40 @@ class TGateTable {
   TGateTable() : fSlots(1024) {}
 
   // The gate with these inputs, or 0 when there is none yet.
-  int Find(const std::vector<int>& inputs, std::uint64_t hash) const;
-  // Records gate as the gate with these inputs.
-  void Add(const std::vector<int>& inputs, std::uint64_t hash, int gate);
-
-  // Gives solver the clauses of every gate, in the order they were made: the gate implies each
-  // input, and all inputs together imply the gate. False when stopped.
-  bool AddClauses(CaDiCaL::Solver& solver, TPoller& poller) const;
+  int Find(std::span<const int> inputs, std::uint64_t hash) const;
+  // Records gate as the gate with these inputs; gives its index (0, 1, ... in the order made).
+  std::size_t Add(std::span<const int> inputs, std::uint64_t hash, int gate);
+  // The sorted inputs of the gate of that index.
+  std::span<const int> Inputs(std::size_t index) const {
+    const TGate& gate = fGates[index];
+    return {fInputs.data() + gate.Start, gate.Length};
+  }
 
   // The hash of a gate's inputs that Find and Add take.
-  static std::uint64_t Hash(const std::vector<int>& inputs);
+  static std::uint64_t Hash(std::span<const int> inputs);
 
  private:
-  struct TSlot {
+  struct TGate {
     std::uint64_t Hash = 0;
-    std::size_t Start = 0;
-    std::size_t Length = 0;
-    int Gate = 0;  // 0: an empty slot
+    std::uint32_t Start = 0;  // of its inputs in fInputs
+    std::uint32_t Length = 0;
+    int Gate = 0;
   };
+  // A slot of the table: the high half of the hash and the gate's index in fGates, eight bytes, so
+  // that a probe reads few cache lines of a table of millions.
+  struct TSlot {
+    std::uint32_t Tag = 0;
+    std::uint32_t Index = kEmpty;
+  };
+  static constexpr std::uint32_t kEmpty = ~std::uint32_t{0};
 
-  void Place(const TSlot& slot);
+  static std::uint32_t TagOf(std::uint64_t hash) { return static_cast<std::uint32_t>(hash >> 32); }
+  void Place(std::uint64_t hash, std::uint32_t index);
   void Grow();
 
   std::vector<TSlot> fSlots;  // a power of two, at most half used
-  std::vector<TSlot> fOrder;  // every gate, in the order made
+  std::vector<TGate> fGates;  // every gate, in the order made
   std::vector<int> fInputs;
-  std::size_t fUsed = 0;
 };
 
 }  // namespace analysis

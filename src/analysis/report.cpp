@@ -177,7 +177,10 @@ std::optional<TTermLists> TermListsText(const TTruthTableRows& rows, const TAnal
   return TTermLists{lists[1], lists[0]};
 }
 
-std::vector<std::string> DisplayNames(std::string_view text, const TCompiledExpression& expression) {
+namespace {
+
+// The names as a set of those seen so far finds them: for a text other than the one compiled.
+std::vector<std::string> DisplayNamesByLookup(std::string_view text, const TCompiledExpression& expression) {
   const std::vector<std::string>& variables = expression.Variables();
   std::vector<std::string> names;
   std::unordered_set<std::string> seen;  // upper-cased
@@ -196,6 +199,55 @@ std::vector<std::string> DisplayNames(std::string_view text, const TCompiledExpr
     names.emplace_back(run);
   });
   return inOrder && names.size() == variables.size() ? names : variables;
+}
+
+}  // namespace
+
+std::vector<std::string> DisplayNames(std::string_view text, const TCompiledExpression& expression) {
+  const std::vector<std::string>& variables = expression.Variables();
+  const std::vector<TCompiledExpression::TStep>& steps = expression.Steps();
+  std::vector<std::string> names(variables.size());
+  std::size_t named = 0;
+  std::size_t step = 0;
+  bool inOrder = true;
+  // The program keeps the operands in the order written: the k-th run of letters that is not a
+  // constant is the k-th variable the program pushes, its first run the one that names it. No name
+  // is looked up, however many there are.
+  auto sameLetters = [](std::string_view run, const std::string& upper) {
+    if (run.size() != upper.size()) return false;
+    for (std::size_t i = 0; i < run.size(); ++i) {
+      const char c = run[i];
+      if ((c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c) != upper[i]) return false;
+    }
+    return true;
+  };
+  ForEachLetterRun(text, [&](std::size_t start, std::size_t length) {
+    if (!inOrder) return;
+    const std::string_view run = text.substr(start, length);
+    if (length <= 5) {
+      const std::string upper = Upper(run);
+      if (upper == "TRUE" || upper == "FALSE") return;
+    }
+    while (step < steps.size() && steps[step].Op != TCompiledExpression::TOp::PUSHVAR) ++step;
+    if (step == steps.size()) {
+      inOrder = false;
+      return;
+    }
+    const std::uint32_t variable = steps[step++].Operand;
+    if (!sameLetters(run, variables[variable])) {
+      inOrder = false;
+      return;
+    }
+    // Variables are numbered in order of first occurrence: a new one is the next number.
+    if (variable == named) {
+      names[named++] = std::string(run);
+    } else if (variable > named) {
+      inOrder = false;
+    }
+  });
+  while (step < steps.size() && steps[step].Op != TCompiledExpression::TOp::PUSHVAR) ++step;
+  if (inOrder && named == variables.size() && step == steps.size()) return names;
+  return DisplayNamesByLookup(text, expression);
 }
 
 std::string Respelled(std::string_view text, const std::vector<std::string>& names,

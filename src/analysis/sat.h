@@ -1,5 +1,5 @@
-// The SAT solver (CaDiCaL) as the analyses call it: configured, cancellable through the poller, and
-// solved under one assumption at a time.
+// The SAT solver (CaDiCaL) as the analyses call it: on its own default configuration, as the
+// standalone solver runs, and cancellable through the poller.
 #pragma once
 
 #include <memory>
@@ -13,7 +13,10 @@ class Solver;
 
 namespace analysis {
 
-// The solver's variable 1 is held TRUE by a unit clause (TEncoder::AddTo); -kTrue is FALSE.
+struct TCnf;
+
+// The encoder's variable 1 stands for TRUE; -kTrue is FALSE. Constants are folded before any
+// clause reaches a solver.
 inline constexpr int kTrue = 1;
 
 enum class TSolved { SATISFIABLE, UNSATISFIABLE, STOPPED };
@@ -26,14 +29,12 @@ class TSatSolver {
   TSatSolver(const TSatSolver&) = delete;
   TSatSolver& operator=(const TSatSolver&) = delete;
 
-  // The solver itself, for the encoder to hand it clauses.
-  CaDiCaL::Solver& Raw() { return *fSolver; }
-  // Adds the clause of literals.
-  void AddClause(const std::vector<int>& literals);
-  // Solves under the assumption literal (none when 0).
-  TSolved Solve(int assumption);
-  // The values of the model for variables given as solver literals (a fixed one as kTrue or -kTrue).
-  std::vector<bool> Model(const std::vector<int>& inputs);
+  // Adds the clauses of cnf.
+  void Add(const TCnf& cnf);
+  TSolved Solve();
+  // The values of the model for the encoder's literals inputs, which cnf maps (a fixed one as kTrue
+  // or -kTrue).
+  std::vector<bool> Model(const TCnf& cnf, const std::vector<int>& inputs);
 
  private:
   class TTerminator;

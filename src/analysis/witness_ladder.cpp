@@ -158,8 +158,8 @@ class TLadder {
     return true;
   }
 
-  // The goals not met yet: the encoding may settle one (false by construction), else the solver
-  // finds an assignment or proves that there is none.
+  // The goals not met yet: the encoding may settle one (false by construction), else a solver of
+  // its own finds an assignment or proves that there is none.
   void AskSolver() {
     fPoller.Stage("Preparing the search");
     TEncoder encoder;
@@ -169,22 +169,20 @@ class TLadder {
     }
     TSatGoals goals;
     bool stopped = !fQuestion.Encode(encoder, inputs, fPoller, goals);
-    auto open = [&](std::size_t g) { return !fResult.Found[g] && goals.Assumptions[g] != -kTrue; };
-    bool anyOpen = false;
-    for (std::size_t g = 0; g < goals.Assumptions.size(); ++g) anyOpen |= open(g);
-    if (!stopped && anyOpen) {
+    for (std::size_t g = 0; g < goals.Clauses.size() && !stopped; ++g) {
+      if (fResult.Found[g]) continue;
+      const std::optional<TCnf> cnf = encoder.Write(goals.Clauses[g], fPoller);
+      if (!cnf) {
+        stopped = true;
+        break;
+      }
+      if (cnf->Unsatisfiable) continue;
       TSatSolver solver(fPoller);
-      stopped = !encoder.AddTo(solver, fPoller);
-      if (!stopped) {
-        for (const std::vector<int>& clause : goals.Clauses) solver.AddClause(clause);
-        fPoller.Stage("Searching for an assignment", -1.0);
-      }
-      for (std::size_t g = 0; g < goals.Assumptions.size() && !stopped; ++g) {
-        if (!open(g)) continue;
-        const TSolved solved = solver.Solve(goals.Assumptions[g]);
-        if (solved == TSolved::SATISFIABLE) fResult.Found[g] = solver.Model(inputs);
-        stopped = solved == TSolved::STOPPED;
-      }
+      solver.Add(*cnf);
+      fPoller.Stage("Searching for an assignment", -1.0);
+      const TSolved solved = solver.Solve();
+      if (solved == TSolved::SATISFIABLE) fResult.Found[g] = solver.Model(*cnf, inputs);
+      stopped = solved == TSolved::STOPPED;
     }
     if (stopped) {
       fResult = TWitnesses{};

@@ -19,11 +19,11 @@ namespace analysis {
 // the SAT solver (CHEAPEST); or the table alone, or the solver alone (the tests compare them).
 enum class TMethod : std::uint8_t { CHEAPEST, TABLE, SAT };
 
-// The goals as the SAT solver is asked for them: clauses that hold for every goal, and each goal
-// as a literal to assume (0: the clauses alone; -kTrue: false by construction, no solver needed).
+// The goals as the SAT solver is asked for them: per goal, clauses over the encoder's literals that
+// hold exactly when it is met ({{-kTrue}}: false by construction, no solver needed). Each goal left
+// open is solved on its own, from its own clauses.
 struct TSatGoals {
-  std::vector<std::vector<int>> Clauses;
-  std::vector<int> Assumptions;
+  std::vector<std::vector<std::vector<int>>> Clauses;
 };
 
 // A question for the ladder: some goals, each a function of the question's variables (those of

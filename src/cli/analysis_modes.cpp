@@ -1,7 +1,9 @@
 // tarnivel-cli's analyses, each one call of the analysis library and the sentences of its report.
 #include "analysis_modes.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <string_view>
 #include <unordered_map>
 
 #include "analysis.h"
@@ -22,16 +24,20 @@ int Equivalence(const TCliOptions& options, TCliReporter& reporter) {
   const std::optional<TCompiledExpression> right = reporter.CompileExpression(*options.Other);
   if (!right) return kExitFailed;
   TEquivalence found = TBooleanAnalyser().CheckEquivalence(*left, *right, options.Values);
-  // The names as first written: the expression's first, then the other's new ones. One lookup per
-  // name, as an expression may have tens of thousands.
-  std::unordered_map<std::string, std::string> spellings;
-  for (const auto& [text, compiled] :
-       {std::pair{&*options.Expression, &*left}, std::pair{&*options.Other, &*right}}) {
-    const std::vector<std::string> names = DisplayNames(*text, *compiled);
-    for (std::size_t i = 0; i < names.size(); ++i) spellings.emplace(compiled->Variables()[i], names[i]);
-  }
-  for (std::string& name : found.Variables) {
-    if (const auto spelling = spellings.find(name); spelling != spellings.end()) name = spelling->second;
+  // The names as first written: the expression's variables come first, in order, then the other's
+  // new ones, looked up by name (an expression may have tens of thousands).
+  const std::vector<std::string> leftNames = DisplayNames(*options.Expression, *left);
+  const std::size_t leftCount = std::min(leftNames.size(), found.Variables.size());
+  std::copy(leftNames.begin(), leftNames.begin() + static_cast<std::ptrdiff_t>(leftCount),
+            found.Variables.begin());
+  if (found.Variables.size() > leftCount) {
+    const std::vector<std::string> rightNames = DisplayNames(*options.Other, *right);
+    std::unordered_map<std::string_view, std::size_t> rightIndex;
+    for (std::size_t i = 0; i < right->Variables().size(); ++i) rightIndex.emplace(right->Variables()[i], i);
+    for (auto name = found.Variables.begin() + static_cast<std::ptrdiff_t>(leftCount);
+         name != found.Variables.end(); ++name) {
+      if (const auto at = rightIndex.find(*name); at != rightIndex.end()) *name = rightNames[at->second];
+    }
   }
   Report(reporter, EquivalenceText(found, "EXPRESSION", "OTHER"));
   return found.Equivalent ? kExitTrue : kExitFalse;

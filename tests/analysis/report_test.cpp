@@ -2,6 +2,9 @@
 // prints.
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <set>
+
 #include "report.h"
 #include "support.h"
 
@@ -121,6 +124,52 @@ TEST(Report, DisplayNames) {
   const TCompiledExpression compiled = CompileChecked("a & b");
   EXPECT_EQ(DisplayNames("b & a", compiled), compiled.Variables());
   EXPECT_EQ(DisplayNames("a", compiled), compiled.Variables());
+}
+
+// The spellings as a set of the names seen so far finds them, word by word: the reference that
+// DisplayNames, which walks the program instead, is held to.
+std::vector<std::string> DisplayNamesByLookup(std::string_view text, const TCompiledExpression& expression) {
+  const std::vector<std::string>& variables = expression.Variables();
+  std::vector<std::string> names;
+  std::set<std::string> seen;
+  for (std::size_t at = 0; at < text.size();) {
+    auto letter = [&](std::size_t i) { return std::isalpha(static_cast<unsigned char>(text[i])) != 0; };
+    if (!letter(at)) {
+      ++at;
+      continue;
+    }
+    std::size_t end = at;
+    while (end < text.size() && letter(end)) ++end;
+    const std::string run(text.substr(at, end - at));
+    at = end;
+    std::string upper = run;
+    for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    if (upper == "TRUE" || upper == "FALSE" || !seen.insert(upper).second) continue;
+    if (names.size() >= variables.size() || variables[names.size()] != upper) return variables;
+    names.push_back(run);
+  }
+  return names.size() == variables.size() ? names : variables;
+}
+
+TEST(Report, DisplayNamesAgreeWithTheLookup) {
+  std::mt19937 random(21);
+  const std::vector<std::string> words = {"a",    "B",     "door",   "Door",      "DOOR",
+                                          "trUe", "False", "truest", "falsehood", "x"};
+  for (int round = 0; round < 500; ++round) {
+    std::string text;
+    const int operands = 1 + static_cast<int>(random() % 12);
+    for (int k = 0; k < operands; ++k) {
+      if (k > 0) text += random() % 2 ? " & " : " ^ ";
+      if (random() % 3 == 0) text += kNot;
+      text += words[random() % words.size()];
+    }
+    SCOPED_TRACE(text);
+    const TCompiledExpression compiled = CompileChecked(text);
+    EXPECT_EQ(DisplayNames(Bytes(text), compiled), DisplayNamesByLookup(Bytes(text), compiled));
+    // Another text beside the program: the compiled names, as the lookup gives them.
+    const std::string other = words[random() % words.size()] + " & " + words[random() % words.size()];
+    EXPECT_EQ(DisplayNames(other, compiled), DisplayNamesByLookup(other, compiled));
+  }
 }
 
 TEST(Report, Respelled) {
