@@ -7,16 +7,14 @@
 
 #include "kmap.h"
 
-class QLabel;
-class QPushButton;
-class QRadioButton;
-class QScrollArea;
+class TKarnaughMapPanel;
 class TKarnaughMapView;
 
-// A window of its own, not modal, over the map of one expression: the expression, a switch between
-// the minimal sum of products (the groups of ones) and the minimal product of sums (the groups of
-// zeros), the map, the cell under the pointer (or the one clicked), and Export PNG... and Export
-// SVG..., which write the drawing as the view shows it. Escape and Ctrl+W close it.
+// A window of its own, not modal, over the map of one expression: the expression, then the map with
+// its controls (TKarnaughMapPanel): a switch between the minimal sum of products (the groups of
+// ones) and the minimal product of sums (the groups of zeros), the map, the cell under the pointer
+// (or the one clicked), and Export PNG... and Export SVG..., which write the drawing as the view
+// shows it. Escape and Ctrl+W close it.
 class TKarnaughMapWindow : public QWidget {
   Q_OBJECT
 
@@ -25,7 +23,8 @@ class TKarnaughMapWindow : public QWidget {
   // complete (DONE): the window only draws it.
   TKarnaughMapWindow(QWidget* parent, const QString& expression, std::shared_ptr<const TKarnaughMap> map);
 
-  TKarnaughMapView* View() const { return fView; }
+  TKarnaughMapView* View() const;
+  TKarnaughMapPanel* Panel() const { return fPanel; }
   // Shows the product of sums' groups, or the sum of products'.
   void ShowProductOfSums(bool productOfSums);
 
@@ -35,14 +34,6 @@ class TKarnaughMapWindow : public QWidget {
   bool ExportSvg(const QString& fileName, bool quiet = false);
 
  private:
-  void ExportClicked(bool svg);
-
   QString fExpression;  // as typed, its controls shown as symbols
-  QRadioButton* fSum = nullptr;
-  QRadioButton* fProduct = nullptr;
-  QScrollArea* fScroll = nullptr;
-  TKarnaughMapView* fView = nullptr;
-  QLabel* fCell = nullptr;
-  QPushButton* fExportPng = nullptr;
-  QPushButton* fExportSvg = nullptr;
+  TKarnaughMapPanel* fPanel = nullptr;
 };

@@ -35,6 +35,8 @@ class TVariablesPanel : public QWidget {
   void SetValue(const std::string& name, bool value);
   // Every variable TRUE or FALSE.
   void SetAll(bool value);
+  // The checked expression shown, nullptr before the first.
+  std::shared_ptr<const TCheckOutcome> Outcome() const { return fOutcome; }
   // The value of the expression under the values set; nothing for text that failed.
   std::optional<bool> Value() const { return fValue; }
   // The value of each variable of the expression, in Variables() order.

@@ -33,10 +33,13 @@
 #include "exception_display.h"
 #include "expression_edit.h"
 #include "forms_pane.h"
+#include "kmap.h"
+#include "kmap_pane.h"
 #include "live_check.h"
 #include "long_text_view.h"
 #include "report.h"
 #include "session_file.h"
+#include "steps_pane.h"
 #include "tarnivel_version.h"
 #include "truth_table_model.h"
 #include "truth_table_pane.h"
@@ -108,10 +111,12 @@ TWorkbenchWindow::TWorkbenchWindow(QWidget* parent) : QMainWindow(parent) {
   fFormsPane = new TFormsPane(fTabs);
   fComparePane = new TComparePane(fTabs);
   fClassifyPane = new TClassifyPane(fTabs);
+  fMapPane = new TKarnaughMapPane(fTabs);
   AddPane(fTablePane, QStringLiteral("&1 Truth Table"));
   AddPane(fFormsPane, QStringLiteral("&2 Minimal Forms"));
   AddPane(fComparePane, QStringLiteral("&3 Compare"));
   AddPane(fClassifyPane, QStringLiteral("&4 Classify"));
+  AddPane(fMapPane, QStringLiteral("&5 Karnaugh Map"));
 
   auto* central = new QWidget(this);
   auto* editorRow = new QHBoxLayout;
@@ -130,6 +135,9 @@ TWorkbenchWindow::TWorkbenchWindow(QWidget* parent) : QMainWindow(parent) {
   variablesDock->setWidget(fVariables);
   variablesDock->setFeatures(QDockWidget::DockWidgetMovable | QDockWidget::DockWidgetFloatable);
   addDockWidget(Qt::RightDockWidgetArea, variablesDock);
+  // The steps follow the switches, as the panel's value does.
+  fStepsPane = new TStepsPane(fVariables, fTabs);
+  AddPane(fStepsPane, QStringLiteral("&6 Steps"));
   fHistoryList = new QListWidget(this);
   fHistoryList->setObjectName(QStringLiteral("HistoryList"));
   fHistoryList->setAccessibleName(QStringLiteral("History"));
@@ -294,6 +302,11 @@ void TWorkbenchWindow::BuildActions() {
       [this] { CompareWith(); });
   add("Classify", QStringLiteral("C&lassify"), QKeySequence(QStringLiteral("Ctrl+L")),
       [this] { Classify(); });
+  // The window program's keys for the same two commands; Ctrl+K is the field's own on X11.
+  add("KarnaughMap", QStringLiteral("&Karnaugh Map"), QKeySequence(QStringLiteral("Ctrl+Shift+K")),
+      [this] { KarnaughMap(); });
+  add("StepByStep", QStringLiteral("Evaluate &Step by Step"), QKeySequence(QStringLiteral("Ctrl+Shift+V")),
+      [this] { StepByStep(); });
 
   auto* words = add("ShowWords", QStringLiteral("Truth Values as &TRUE/FALSE"), QKeySequence(),
                     [this] { SetDigits(false); });
@@ -330,7 +343,8 @@ void TWorkbenchWindow::BuildMenus() {
   fill(QStringLiteral("&Edit"),
        {"Undo", "Redo", nullptr, "Cut", "Copy", "Paste", nullptr, "InsertNot", "SelectAll"})
       ->setObjectName(QStringLiteral("EditMenu"));
-  fill(QStringLiteral("&Analyse"), {"Evaluate", "TruthTable", "MinimalForms", "CompareWith", "Classify"})
+  fill(QStringLiteral("&Analyse"),
+       {"Evaluate", "TruthTable", "MinimalForms", "CompareWith", "Classify", "KarnaughMap", "StepByStep"})
       ->setObjectName(QStringLiteral("AnalyseMenu"));
   fill(QStringLiteral("&View"), {"ShowWords", "ShowDigits"})->setObjectName(QStringLiteral("ViewMenu"));
   fill(QStringLiteral("&Help"), {"Language", "Shortcuts", nullptr, "About"})
@@ -363,7 +377,8 @@ void TWorkbenchWindow::BuildToolBar() {
     bar->widgetForAction(action)->setAccessibleName(QStringLiteral("Insert ") + op.help);
   }
   bar->addSeparator();
-  for (const char* name : {"Evaluate", "TruthTable", "MinimalForms", "CompareWith", "Classify"}) {
+  for (const char* name :
+       {"Evaluate", "TruthTable", "MinimalForms", "CompareWith", "Classify", "KarnaughMap", "StepByStep"}) {
     QAction* action = findChild<QAction*>(QLatin1String(name));
     bar->addAction(action);
     QString text = action->text();
@@ -401,6 +416,7 @@ void TWorkbenchWindow::Checked(const std::shared_ptr<const TCheckOutcome>& outco
     fFormsPane->Clear();
     fComparePane->Clear();
     fClassifyPane->Clear();
+    fMapPane->Clear();
   }
   if (outcome->Text == fTableFor) return;
   // The truth table, which costs nothing until its rows are read, comes at once.
@@ -472,12 +488,16 @@ void TWorkbenchWindow::ShowHistoryEntry(int index) {
     fComparePane->Clear();
   }
   fClassifyPane->SetText(entry.Classification);
+  if (entry.Map)
+    fMapPane->SetMap(entry.Map);
+  else
+    fMapPane->Clear();
 }
 
 bool TWorkbenchWindow::Busy() const { return fJob->Running(); }
 
 void TWorkbenchWindow::UpdateActions() {
-  for (const char* name : {"MinimalForms", "Classify", "New", "Open"})
+  for (const char* name : {"MinimalForms", "Classify", "KarnaughMap", "New", "Open"})
     findChild<QAction*>(QLatin1String(name))->setEnabled(!Busy());
   fComparePane->SetBusy(Busy());
 }
@@ -620,6 +640,32 @@ void TWorkbenchWindow::Classify() {
       });
 }
 
+void TWorkbenchWindow::KarnaughMap() {
+  if (Busy()) return;
+  const std::shared_ptr<const TCheckOutcome> outcome = Checked();
+  if (!outcome) return;
+  Record(outcome->Text);
+  ShowPane(fMapPane);
+  // Beyond six variables the library refuses at once, with its note: no case of its own here.
+  auto map = std::make_shared<TKarnaughMap>();
+  Run(
+      QStringLiteral("Drawing the Karnaugh map..."),
+      [outcome, map](const TAnalysisControl& control) {
+        *map = MakeKarnaughMap(*outcome->Compiled, {}, outcome->Names, TBooleanAnalyser(), control);
+      },
+      [this, expression = outcome->Text, map] {
+        if (map->Status == TAnalysisStatus::CANCELLED) return;
+        Record(expression).Map = map;
+        if (fEditor->text() == expression) fMapPane->SetMap(map);
+      });
+}
+
+// The steps are taken live, as the switches change: the command brings them into sight.
+void TWorkbenchWindow::StepByStep() {
+  ShowPane(fStepsPane);
+  if (const std::shared_ptr<const TCheckOutcome> outcome = Checked()) Record(outcome->Text);
+}
+
 void TWorkbenchWindow::SetDigits(bool digits) {
   fDigits = digits;
   fTablePane->SetDigits(digits);
@@ -645,6 +691,7 @@ void TWorkbenchWindow::NewSession() {
   fFormsPane->Clear();
   fComparePane->Clear();
   fClassifyPane->Clear();
+  fMapPane->Clear();
   setWindowTitle(kTitle);
 }
 
@@ -737,6 +784,8 @@ QString TWorkbenchWindow::ResultsText() const {
   if (const auto compared = fComparePane->Outcome())
     parts << QStringLiteral("Compared with: ") + compared->Other << compared->Text;
   if (const QString classified = fClassifyPane->Result()->Text(); !classified.isEmpty()) parts << classified;
+  if (const QString map = fMapPane->ResultText(); !map.isEmpty()) parts << map;
+  if (const QString steps = fStepsPane->ResultText(); !steps.isEmpty()) parts << steps;
   return parts.join(QLatin1Char('\n')) + QLatin1Char('\n');
 }
 
@@ -806,8 +855,9 @@ void TWorkbenchWindow::ShowShortcuts() {
       QMessageBox::NoIcon, QStringLiteral("Keyboard Shortcuts"),
       QStringLiteral("<table cellpadding='2'>%1</table><p>Alt with the underlined letter opens a menu; "
                      "Tab moves between the controls, Ctrl+Tab between the result tabs, Alt+1 to "
-                     "Alt+4 open a tab.</p>")
-          .arg(rows),
+                     "Alt+%2 open a tab.</p>")
+          .arg(rows)
+          .arg(fTabs->count()),
       QMessageBox::Close, this);
   box.setObjectName(QStringLiteral("ShortcutsHelp"));
   box.exec();
@@ -816,8 +866,9 @@ void TWorkbenchWindow::ShowShortcuts() {
 void TWorkbenchWindow::ShowAbout() {
   QMessageBox::about(
       this, QStringLiteral("About Tarnivel Workbench"),
-      QStringLiteral("<b>Tarnivel Workbench %1</b><p>Truth tables, minimal forms, comparison and "
-                     "classification of Boolean expressions.</p><p>Released under the MIT "
+      QStringLiteral("<b>Tarnivel Workbench %1</b><p>Truth tables, minimal forms, comparison, "
+                     "classification, Karnaugh maps and the evaluation step by step of Boolean "
+                     "expressions.</p><p>Released under the MIT "
                      "licence.</p>")
           .arg(QStringLiteral(TARNIVEL_VERSION)));
 }

@@ -19,12 +19,15 @@ class TClassifyPane;
 class TComparePane;
 class TExpressionEdit;
 class TFormsPane;
+class TKarnaughMapPane;
 class TLiveCheck;
+class TStepsPane;
 class TTruthTablePane;
 class TVariablesPanel;
 struct TCheckOutcome;
 struct TCompareOutcome;
 struct TFormsOutcome;
+struct TKarnaughMap;
 
 // One expression of the session's history and the results found for it so far.
 struct THistoryEntry {
@@ -33,11 +36,13 @@ struct THistoryEntry {
   std::shared_ptr<const TFormsOutcome> Forms;
   std::shared_ptr<const TCompareOutcome> Compare;
   QString Classification;
+  std::shared_ptr<const TKarnaughMap> Map;
 };
 
 // The menu bar (File, Edit, Analyse, View, Help), a toolbar of the operators and the analyses, the
 // expression field checked as the user types, the variables with their switches and the live value,
-// the history, and the results in tabs: truth table, minimal forms, compare and classify. Each
+// the history, and the results in tabs: truth table, minimal forms, compare, classify, the Karnaugh
+// map and the steps of the evaluation under the switches. Each
 // action is an object named after it (findChild<QAction*>("MinimalForms")).
 //
 // The analyses run in the background, one at a time, behind a progress dialog with Cancel.
@@ -64,6 +69,8 @@ class TWorkbenchWindow : public QMainWindow {
   TFormsPane* FormsPane() const { return fFormsPane; }
   TComparePane* ComparePane() const { return fComparePane; }
   TClassifyPane* ClassifyPane() const { return fClassifyPane; }
+  TKarnaughMapPane* MapPane() const { return fMapPane; }
+  TStepsPane* StepsPane() const { return fStepsPane; }
   TVariablesPanel* Variables() const { return fVariables; }
   QListWidget* History() const { return fHistoryList; }
   const std::vector<THistoryEntry>& HistoryEntries() const { return fHistory; }
@@ -81,6 +88,8 @@ class TWorkbenchWindow : public QMainWindow {
   void CompareWith();
   void Compare();
   void Classify();
+  void KarnaughMap();
+  void StepByStep();
   void InsertText(const QString& text);
   // Reads a session file into the history, checking its lines in the background (AnalysisFinished
   // follows); false, having said why, when it cannot be read.
@@ -133,6 +142,8 @@ class TWorkbenchWindow : public QMainWindow {
   TFormsPane* fFormsPane = nullptr;
   TComparePane* fComparePane = nullptr;
   TClassifyPane* fClassifyPane = nullptr;
+  TKarnaughMapPane* fMapPane = nullptr;
+  TStepsPane* fStepsPane = nullptr;
   TVariablesPanel* fVariables = nullptr;
   QListWidget* fHistoryList = nullptr;
   TBackgroundJob* fJob = nullptr;

@@ -5,11 +5,13 @@
 #include <QClipboard>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QImage>
 #include <QLabel>
 #include <QListWidget>
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTabBar>
@@ -19,14 +21,22 @@
 #include <memory>
 
 #include "ansi_text.h"
+#include "booleval_steps.h"
 #include "compare_pane.h"
 #include "dialog_catcher.h"
+#include "evaluation_steps_view.h"
 #include "expression_edit.h"
 #include "forms_pane.h"
+#include "karnaugh_map_panel.h"
+#include "karnaugh_map_view.h"
+#include "kmap.h"
+#include "kmap_pane.h"
 #include "live_check.h"
 #include "long_text_view.h"
+#include "report.h"
 #include "session_file.h"
 #include "slip_hints.h"
+#include "steps_pane.h"
 #include "truth_table_model.h"
 #include "truth_table_pane.h"
 #include "truth_table_view.h"
@@ -56,6 +66,13 @@ class tst_Workbench : public QObject {
   void compare();
   void classify_data();
   void classify();
+  void karnaughMapPane_data();
+  void karnaughMapPane();
+  void stepsPane_data();
+  void stepsPane();
+  void stepsFollowTheSwitches();
+  void stepsSayWhyNot_data();
+  void stepsSayWhyNot();
   void exportShownOrAll();
   void historySaveAndOpen();
   void historyBringsResultsBack();
@@ -68,6 +85,10 @@ class tst_Workbench : public QObject {
  private:
   TWorkbenchWindow* Window() const { return fWindow.get(); }
   void Type(const QString& text);
+  // Sets the switch of the variable listed as name.
+  void Switch(const QString& name, bool value);
+  // The steps the library takes for the field's text under the switches the panel shows.
+  TEvaluationTrace LibraryTrace() const;
   void WaitForAnalysis(QAction* action);
   QAction* Action(const char* name) const { return fWindow->findChild<QAction*>(QLatin1String(name)); }
 
@@ -108,6 +129,26 @@ void tst_Workbench::Type(const QString& text) {
   QTest::keyClicks(Window()->Editor(), text);
   QSignalSpy checked(Window()->Check(), &TLiveCheck::Checked);
   QVERIFY(checked.wait(2000));
+}
+
+void tst_Workbench::Switch(const QString& name, bool value) {
+  QListWidget* list = Window()->Variables()->List();
+  for (int i = 0; i < list->count(); ++i) {
+    if (list->item(i)->text().startsWith(name + QStringLiteral(" = ")))
+      return list->item(i)->setCheckState(value ? Qt::Checked : Qt::Unchecked);
+  }
+  QFAIL(qPrintable(QStringLiteral("no switch for ") + name));
+}
+
+TEvaluationTrace tst_Workbench::LibraryTrace() const {
+  // The values as the list reads them: "name = TRUE", by upper-case name.
+  std::map<std::string, bool> values;
+  QListWidget* list = Window()->Variables()->List();
+  for (int i = 0; i < list->count(); ++i) {
+    const QStringList parts = list->item(i)->text().split(QStringLiteral(" = "));
+    values[EncodeWindows1252(parts[0].toUpper())] = parts[1] == QStringLiteral("TRUE");
+  }
+  return TSteppedEvaluator().Trace(EncodeWindows1252(Window()->Editor()->text()), values);
 }
 
 void tst_Workbench::WaitForAnalysis(QAction* action) {
@@ -463,6 +504,221 @@ void tst_Workbench::classify() {
   QVERIFY(Window()->ResultsText().contains(outcome));
 }
 
+void tst_Workbench::karnaughMapPane_data() {
+  QTest::addColumn<QString>("expression");
+  QTest::addColumn<QStringList>("names");
+  QTest::addColumn<QString>("refusal");
+  QTest::newRow("two") << "a & b" << QStringList{"a", "b"} << "";
+  // The corners' group wraps around both edges; names as first spelled.
+  QTest::newRow("four, wrapping") << "A & b & c & D ^ ¬b & ¬d" << QStringList{"A", "b", "c", "D"} << "";
+  QTest::newRow("six") << "a & b & c & d & e & f ^ ¬b & ¬d & ¬f ^ a & ¬c & ¬e ^ "
+                          "¬a & c & ¬d & f"
+                       << QStringList{"a", "b", "c", "d", "e", "f"} << "";
+  QTest::newRow("seven") << "a ^ b ^ c ^ d ^ e ^ f ^ g" << QStringList{}
+                         << "Too many variables for a Karnaugh map: 7 (at most 6)";
+}
+
+// The pane draws the library's map of the expression, its groups those of the library's forms; it
+// switches to the zeros, names the cell pointed at, exports, and comes back with its entry of the
+// history. Beyond six variables it says why not, in the library's words.
+void tst_Workbench::karnaughMapPane() {
+  QFETCH(QString, expression);
+  QFETCH(QStringList, names);
+  QFETCH(QString, refusal);
+  Type(expression);
+  WaitForAnalysis(Action("KarnaughMap"));
+  TKarnaughMapPane* pane = Window()->MapPane();
+  QCOMPARE(Window()->CurrentPane(), pane);
+  TKarnaughMapPanel* panel = pane->Panel();
+  if (!refusal.isEmpty()) {
+    QCOMPARE(pane->Note()->text(), refusal);
+    QVERIFY(!panel->Map());
+    QVERIFY(!panel->findChild<QPushButton*>(QStringLiteral("ExportPng"))->isEnabled());
+    QVERIFY(Window()->ResultsText().contains(refusal));
+    return;
+  }
+  const TKarnaughMap* map = panel->Map();
+  QVERIFY(map);
+  QCOMPARE(map->Status, TAnalysisStatus::DONE);
+  QStringList shownNames;
+  for (const std::string& name : map->Variables) shownNames << DecodeWindows1252(name);
+  QCOMPARE(shownNames, names);
+  // The library's own map of the expression, cell for cell and group for group.
+  const std::shared_ptr<const TCheckOutcome> checked = CheckExpression(expression);
+  const TKarnaughMap expected = MakeKarnaughMap(*checked->Compiled, {}, checked->Names);
+  QCOMPARE(map->Values, expected.Values);
+  for (const bool zeros : {false, true}) {
+    QCOMPARE(map->Groups(zeros).size(), expected.Groups(zeros).size());
+    for (std::size_t g = 0; g < expected.Groups(zeros).size(); ++g) {
+      QCOMPARE(map->Groups(zeros)[g].Text, expected.Groups(zeros)[g].Text);
+      QCOMPARE(map->Groups(zeros)[g].Cells, expected.Groups(zeros)[g].Cells);
+    }
+  }
+  QCOMPARE(map->Maps.size(), expected.Maps.size());
+  // The cell under the pointer, then the zeros' groups.
+  // Where the cells are once the pane is laid out around the map.
+  TKarnaughMapView* view = panel->View();
+  const auto corner = [view] {
+    QApplication::processEvents();
+    return view->CellRect(0, 0, 0).center().toPoint();
+  };
+  QTest::mouseMove(view, corner());
+  QCOMPARE(panel->CellLine()->text(),
+           DecodeWindows1252(KarnaughCellText(*map, map->CellRow(0, 0, 0), false)));
+  panel->findChild<QRadioButton*>(QStringLiteral("ProductOfSums"))->click();
+  QVERIFY(view->ProductOfSums());
+  QTest::mouseClick(view, Qt::LeftButton, {}, corner());
+  QCOMPARE(panel->CellLine()->text(), DecodeWindows1252(KarnaughCellText(*map, map->CellRow(0, 0, 0), true)));
+  QVERIFY(Window()->ResultsText().contains(
+      DecodeWindows1252(KarnaughMapText(*map, true, TTableFormat::TEXT)).trimmed()));
+  const QString png = fDir.filePath(QStringLiteral("map.png"));
+  QVERIFY(panel->ExportPng(png, true));
+  QCOMPARE(QImage(png).size(), view->sizeHint());
+  // Another expression clears the map; its entry of the history brings it back.
+  Type(QStringLiteral("x"));
+  QVERIFY(!pane->Map());
+  QVERIFY(!panel->Map());
+  Action("Evaluate")->trigger();
+  QCOMPARE(Window()->History()->count(), 2);
+  Window()->History()->setCurrentRow(0);
+  QCOMPARE(panel->Map(), map);
+}
+
+void tst_Workbench::stepsPane_data() {
+  QTest::addColumn<QString>("expression");
+  QTest::addColumn<QStringList>("on");  // the variables switched to TRUE
+  QTest::addColumn<QString>("start");
+  QTest::addColumn<int>("steps");
+  QTest::addColumn<QString>("note");
+  QTest::newRow("brackets first") << "a & ¬b ^ ¬(a ^ c)" << QStringList{"a"}
+                                  << "TRUE & ¬FALSE ^ ¬(TRUE ^ FALSE)" << 5
+                                  << "Under a=TRUE b=FALSE c=FALSE: 5 steps, value True";
+  QTest::newRow("spelling") << "Door & ¬door ^ Win" << QStringList{"Win"} << "FALSE & ¬FALSE ^ TRUE" << 3
+                            << "Under Door=FALSE Win=TRUE: 3 steps, value True";
+  QTest::newRow("constants") << "(TRUE) & ¬FALSE" << QStringList{} << "(TRUE) & ¬FALSE" << 3
+                             << "No variables: 3 steps, value True";
+  QTest::newRow("no step") << "x" << QStringList{} << "FALSE" << 0 << "Under x=FALSE: 0 steps, value False";
+  // Long enough to be traced on a thread of its own.
+  QTest::newRow("long text") << QStringLiteral("x") + QStringLiteral(" ^ x").repeated(700) << QStringList{"x"}
+                             << QStringLiteral("TRUE") + QStringLiteral(" ^ TRUE").repeated(700) << 700
+                             << "Under x=TRUE: 700 steps, value True";
+}
+
+// The Steps pane holds the library's trace of the expression under the panel's switches, each row
+// the expression before its step; Export the Results writes the lines tarnivel-cli --steps prints.
+void tst_Workbench::stepsPane() {
+  QFETCH(QString, expression);
+  QFETCH(QStringList, on);
+  QFETCH(QString, start);
+  QFETCH(int, steps);
+  QFETCH(QString, note);
+  Type(expression);
+  for (const QString& name : on) Switch(name, true);
+  TStepsPane* pane = Window()->StepsPane();
+  QSignalSpy traced(pane, &TStepsPane::Traced);
+  Action("StepByStep")->trigger();
+  QCOMPARE(Window()->CurrentPane(), pane);
+  QCOMPARE(pane->Tracing(), std::size_t(expression.size()) > TStepsPane::kThreadAbove);
+  if (pane->Tracing()) QVERIFY(traced.wait(30000));
+  const TEvaluationTrace& shown = pane->View()->Trace();
+  QCOMPARE(shown.Status, TTraceStatus::DONE);
+  QCOMPARE(DecodeWindows1252(shown.Start), start);
+  QCOMPARE(shown.Steps.size(), std::size_t(steps));
+  QCOMPARE(pane->Note()->text(), note);
+  const TEvaluationTrace expected = LibraryTrace();
+  QCOMPARE(TraceLines(shown), TraceLines(expected));
+  QCOMPARE(shown.Result, Window()->Variables()->Value().value());
+  const QAbstractItemModel* model = pane->View()->model();
+  QCOMPARE(model->rowCount(), steps + 1);
+  for (int row = 0; row <= steps; ++row)
+    QCOMPARE(model->index(row, TEvaluationStepsView::EXPRESSION).data().toString(),
+             DecodeWindows1252(row < steps              ? expected.Before(static_cast<std::size_t>(row))
+                               : expected.Steps.empty() ? expected.Start
+                                                        : expected.Steps.back().Expression));
+  QStringList lines;
+  for (const std::string& line : TraceLines(expected)) lines << DecodeWindows1252(line);
+  QVERIFY(Window()->ResultsText().contains(lines.join(QLatin1Char('\n'))));
+}
+
+// The steps follow the switches and the text at once while in sight, and catch up on coming into
+// sight after a change made while another pane was in front.
+void tst_Workbench::stepsFollowTheSwitches() {
+  Type(QStringLiteral("a & ¬b ^ ¬(a ^ c)"));
+  Action("StepByStep")->trigger();
+  const TEvaluationStepsView* view = Window()->StepsPane()->View();
+  QCOMPARE(DecodeWindows1252(view->Trace().Start), QStringLiteral("FALSE & ¬FALSE ^ ¬(FALSE ^ FALSE)"));
+  Switch(QStringLiteral("c"), true);
+  QCOMPARE(DecodeWindows1252(view->Trace().Start), QStringLiteral("FALSE & ¬FALSE ^ ¬(FALSE ^ TRUE)"));
+  QCOMPARE(TraceLines(view->Trace()), TraceLines(LibraryTrace()));
+  QCOMPARE(view->Trace().Result, false);
+  Window()->findChild<QPushButton*>(QStringLiteral("AllTrue"))->click();
+  QCOMPARE(DecodeWindows1252(view->Trace().Start), QStringLiteral("TRUE & ¬TRUE ^ ¬(TRUE ^ TRUE)"));
+  // Out of sight, then back.
+  Window()->ShowPane(Window()->TablePane());
+  Switch(QStringLiteral("b"), false);
+  QCOMPARE(DecodeWindows1252(view->Trace().Start), QStringLiteral("TRUE & ¬TRUE ^ ¬(TRUE ^ TRUE)"));
+  Window()->ShowPane(Window()->StepsPane());
+  QCOMPARE(DecodeWindows1252(view->Trace().Start), QStringLiteral("TRUE & ¬FALSE ^ ¬(TRUE ^ TRUE)"));
+  QCOMPARE(view->Trace().Result, true);
+  // A new text, with the values kept by name.
+  Type(QStringLiteral("B ^ d"));
+  QCOMPARE(DecodeWindows1252(view->Trace().Start), QStringLiteral("FALSE ^ FALSE"));
+  QCOMPARE(Window()->StepsPane()->Note()->text(),
+           QStringLiteral("Under B=FALSE d=FALSE: 1 step, value False"));
+  // A long text is traced on a thread; a switch while it runs is traced once it has returned.
+  Type(QStringLiteral("B") + QStringLiteral(" & B").repeated(600));
+  QTRY_VERIFY(!Window()->StepsPane()->Tracing());
+  Switch(QStringLiteral("B"), true);
+  QVERIFY(Window()->StepsPane()->Tracing());
+  Switch(QStringLiteral("B"), false);
+  QTRY_VERIFY_WITH_TIMEOUT(!Window()->StepsPane()->Tracing(), 30000);
+  QCOMPARE(view->Trace().Start, TraceLines(LibraryTrace()).front());
+  QVERIFY(view->Trace().Start.starts_with("FALSE & FALSE"));
+}
+
+void tst_Workbench::stepsSayWhyNot_data() {
+  QTest::addColumn<QString>("expression");
+  QTest::addColumn<QString>("note");
+  QTest::addColumn<bool>("fault");
+  QTest::newRow("too long") << QStringLiteral("a") + QStringLiteral(" & a").repeated(2001)
+                            << "Too long to show step by step: more than 2000 steps" << false;
+  QTest::newRow("syntax") << "a & & b"
+                          << "Syntax error at 5" << true;
+  QTest::newRow("bracket") << "(a"
+                           << "Unmatched Parenthesis error at 3" << true;
+  QTest::newRow("empty") << ""
+                         << "" << false;
+}
+
+// Over the readable size the pane gives the evaluator's note; a failing expression its failure in
+// red, as the status bar gives it, with the character at fault selected in the field; no steps.
+void tst_Workbench::stepsSayWhyNot() {
+  QFETCH(QString, expression);
+  QFETCH(QString, note);
+  QFETCH(bool, fault);
+  Type(QStringLiteral("a & b"));
+  Action("StepByStep")->trigger();
+  TStepsPane* pane = Window()->StepsPane();
+  QCOMPARE(pane->View()->model()->rowCount(), 2);  // a step, then its value
+  QSignalSpy traced(pane, &TStepsPane::Traced);
+  Window()->SetExpression(expression);  // checked at once, as short text is
+  Action("StepByStep")->trigger();
+  QCOMPARE(Window()->CurrentPane(), pane);
+  if (pane->Tracing()) QVERIFY(traced.wait(30000));
+  QCOMPARE(pane->View()->model()->rowCount(), 0);
+  if (note.isEmpty()) {
+    QVERIFY(pane->Note()->text().startsWith(QStringLiteral("The evaluation step by step")));
+    return;
+  }
+  QCOMPARE(pane->Note()->text(), note);
+  QCOMPARE(pane->Note()->palette().color(QPalette::WindowText) == FaultColour(pane->Note()->palette()),
+           fault);
+  if (fault) {
+    QVERIFY(Window()->CheckStatus()->text().startsWith(note));
+    QVERIFY(Window()->Editor()->hasSelectedText());
+  }
+}
+
 // Export writes the rows shown or every row, as the user chose; the header keeps the spelling.
 void tst_Workbench::exportShownOrAll() {
   Type(QStringLiteral("Door & b"));
@@ -630,7 +886,7 @@ void tst_Workbench::menusHaveAccessKeys() {
     }
   }
   for (const char* name : {"New", "Open", "Save", "Quit", "Undo", "Copy", "Paste", "InsertNot", "TruthTable",
-                           "MinimalForms", "CompareWith", "Classify"})
+                           "MinimalForms", "CompareWith", "Classify", "KarnaughMap", "StepByStep"})
     QVERIFY2(!Action(name)->shortcut().isEmpty(), name);
   for (QWidget* control : Window()->findChildren<QWidget*>()) {
     if (!control->isVisibleTo(Window()) || !(control->focusPolicy() & Qt::TabFocus)) continue;
@@ -645,8 +901,8 @@ void tst_Workbench::menusHaveAccessKeys() {
 // editing keys (Ctrl+E and Ctrl+K among them on X11) would otherwise take them.
 void tst_Workbench::shortcutsWorkInTheFields() {
   for (TExpressionEdit* field : {Window()->Editor(), Window()->ComparePane()->Other()}) {
-    for (const char* name :
-         {"Evaluate", "TruthTable", "MinimalForms", "CompareWith", "Classify", "InsertNot", "New"}) {
+    for (const char* name : {"Evaluate", "TruthTable", "MinimalForms", "CompareWith", "Classify",
+                             "KarnaughMap", "StepByStep", "InsertNot", "New"}) {
       Window()->ShowPane(field == Window()->Editor() ? static_cast<QWidget*>(Window()->TablePane())
                                                      : Window()->ComparePane());
       field->setFocus();
