@@ -21,22 +21,23 @@ class TTruthTableView;
 
 // What a program's panel says and is called where programs differ: the texts and access keys of
 // its controls, the names a screen reader gives them, the object names of the buttons and the
-// status line, and what the status line says while nothing is being done.
+// status line, and what the status line says while nothing is being done. Every member starts
+// empty (or false), so that a look names only what it sets.
 struct TTruthTablePanelLook {
-  QString FilterLabel;  // the label of the filter, with its access key
-  QString FilterAccessibleName;
+  QString FilterLabel{};  // the label of the filter, with its access key
+  QString FilterAccessibleName{};
   // The Copy button's text; empty, no button (Ctrl+C and the program's own menus still copy).
-  QString CopyText;
-  QString CopyAccessibleName;
-  QString ExportText;  // also names the export in the message that a selection is too large to copy
-  QString ExportObjectName;
-  QString ExportAccessibleName;
-  QString TableAccessibleName;
-  QString StatusObjectName;
+  QString CopyText{};
+  QString CopyAccessibleName{};
+  QString ExportText{};  // also names the export in the message that a selection is too large to copy
+  QString ExportObjectName{};
+  QString ExportAccessibleName{};
+  QString TableAccessibleName{};
+  QString StatusObjectName{};
   bool StatusWraps = false;
   // The status line without a table, and with one.
-  QString NoTableText;
-  QString TableText;
+  QString NoTableText{};
+  QString TableText{};
   // Why an export could not be written goes to the status line; otherwise to a message box, the
   // status line saying "Export failed".
   bool WriteErrorInStatus = false;

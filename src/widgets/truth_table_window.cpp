@@ -20,13 +20,13 @@ namespace {
 // is wide enough for more, and eliding a text of megabytes would take long.
 constexpr std::size_t kMostShownChars = 2000;
 
+// The panel in the window program's words: no Copy button (Ctrl+C and the context menu copy), and
+// a file that cannot be written said in a message box.
 TTruthTablePanelLook WindowLook() {
-  TTruthTablePanelLook look;
-  look.FilterLabel = QStringLiteral("&Show:");
-  look.ExportText = QStringLiteral("&Export CSV...");
-  look.ExportObjectName = QStringLiteral("ExportCsv");
-  look.StatusObjectName = QStringLiteral("Status");
-  return look;
+  return {.FilterLabel = QStringLiteral("&Show:"),
+          .ExportText = QStringLiteral("&Export CSV..."),
+          .ExportObjectName = QStringLiteral("ExportCsv"),
+          .StatusObjectName = QStringLiteral("Status")};
 }
 
 }  // namespace
