@@ -137,14 +137,15 @@ std::vector<std::string> MapLines(const TKarnaughMap& map, std::size_t m, bool m
     std::string header = "| " + corner + " |";
     std::string rule = "|---|";
     for (std::size_t c = 0; c < map.ColumnAxis.Size(); ++c) {
-      header += " " + map.ColumnAxis.CodeText(c) + " |";
+      header.append(" ").append(map.ColumnAxis.CodeText(c)).append(" |");
       rule += ":---:|";
     }
     lines.push_back(header);
     lines.push_back(rule);
     for (std::size_t r = 0; r < map.RowAxis.Size(); ++r) {
       std::string line = "| " + map.RowAxis.CodeText(r) + " |";
-      for (std::size_t c = 0; c < map.ColumnAxis.Size(); ++c) line += " " + cell(map.CellRow(m, r, c)) + " |";
+      for (std::size_t c = 0; c < map.ColumnAxis.Size(); ++c)
+        line.append(" ").append(cell(map.CellRow(m, r, c))).append(" |");
       lines.push_back(line);
     }
     return lines;
@@ -320,7 +321,7 @@ std::string KarnaughMapText(const TKarnaughMap& map, bool productOfSums, TTableF
              [&](std::uint64_t row) { return std::string(map.Values[row] ? "1" : "0"); });
   const TMinimalForm& form = productOfSums ? map.ProductOfSums : map.SumOfProducts;
   const std::vector<TKarnaughGroup>& groups = map.Groups(productOfSums);
-  text += "\n" + MinimalFormText(form, productOfSums) + "\n";
+  text.append("\n").append(MinimalFormText(form, productOfSums)).append("\n");
   if (!form.Note.empty()) text += form.Note + "\n";
   if (groups.empty()) return text;
   if (markdown) text += "\n";
