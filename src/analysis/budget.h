@@ -1,6 +1,7 @@
 // The budget of a minimisation: every unit of work it pays for is charged here.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 
@@ -38,6 +39,18 @@ class TBudget {
   // A round of the Lagrangian bound over entries; false, charging nothing, when it would overrun
   // the budget (the bound then stops short and leaves the rest to the search's next step).
   bool ChargeBoundRound(std::uint64_t entries);
+
+  // The minterms that improving a cover of a function of `variables` variables, left at the budget
+  // or found without the exact search, may visit: kHeuristicPerUnit per unit of the budget, twice
+  // that for each variable above 16 up to 19 (a function of more takes longer to improve, and has
+  // longer to do it in), 0 (no bound) for no budget.
+  static constexpr std::uint64_t kHeuristicPerUnit = 4;
+  std::uint64_t HeuristicWork(std::size_t variables) const {
+    const std::size_t above = variables > 16 ? std::min<std::size_t>(variables - 16, 3) : 0;
+    return fUnits * kHeuristicPerUnit << above;
+  }
+
+  std::uint64_t Units() const { return fUnits; }
 
   // Whether a step of the search overran the budget.
   bool Exhausted() const { return fExhausted; }

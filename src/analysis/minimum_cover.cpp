@@ -1,10 +1,12 @@
 // The exact minimum cover: the table of the function's minterms against its prime implicants,
 // handed to the covering search; the recursive irredundant cover where that table would not fit.
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <vector>
 
 #include "cover_search.h"
+#include "improve_cover.h"
 #include "isop.h"
 #include "minimum_cover.h"
 #include "primes.h"
@@ -19,7 +21,31 @@ constexpr std::uint64_t kProductCost = std::uint64_t{1} << 24;
 
 }  // namespace
 
-TCoverResult MinimumCover(const TBits& on, std::size_t variables, TBudget budget, TPoller& poller) {
+namespace {
+
+bool Shorter(const std::vector<TCube>& a, const std::vector<TCube>& b) {
+  auto literals = [](const std::vector<TCube>& cubes) {
+    std::size_t count = 0;
+    for (const TCube& cube : cubes) count += static_cast<std::size_t>(LiteralCount(cube));
+    return count;
+  };
+  return a.size() != b.size() ? a.size() < b.size() : literals(a) < literals(b);
+}
+
+// Replaces result's cubes by start improved, when that is shorter; false when cancelled.
+bool TryStart(const TBits& on, std::size_t variables, const TBudget& budget, TPoller& poller,
+              const std::vector<TCube>& start, TCoverResult& result) {
+  if (start.empty()) return true;
+  std::vector<TCube> cubes = start;
+  if (!ImproveCover(on, variables, cubes, budget.HeuristicWork(variables), poller)) return false;
+  if (Shorter(cubes, result.Cubes)) result.Cubes = std::move(cubes);
+  return true;
+}
+
+}  // namespace
+
+TCoverResult MinimumCover(const TBits& on, std::size_t variables, TBudget budget, TPoller& poller,
+                          const std::vector<TCube>& start) {
   TCoverResult result;
   poller.Stage("Finding the candidate terms");
   bool overLimit = false;
@@ -31,7 +57,7 @@ TCoverResult MinimumCover(const TBits& on, std::size_t variables, TBudget budget
       result.Cancelled = true;
       return result;
     }
-    result = IrredundantCover(on, variables, poller);
+    result = ShortCover(on, variables, budget, poller, start);
     result.StoppedAtBudget = !result.Cancelled;
     return result;
   }
@@ -43,10 +69,13 @@ TCoverResult MinimumCover(const TBits& on, std::size_t variables, TBudget budget
   std::size_t entries = 0;
   for (const TCube& cube : *primes)
     entries += std::size_t{1} << (variables - static_cast<std::size_t>(LiteralCount(cube)));
-  // Beyond this many entries the table would not fit in memory either.
+  // Beyond this many entries the table would not fit in memory either, and reducing a table takes
+  // longer than its budget allows beyond about one entry per two units of it.
   constexpr std::size_t kMaxEntries = 32'000'000;
-  if (entries > kMaxEntries) {
-    result = IrredundantCover(on, variables, poller);
+  const std::size_t maxEntries =
+      budget.Units() == 0 ? kMaxEntries : std::min<std::size_t>(kMaxEntries, budget.Units() / 2);
+  if (entries > maxEntries) {
+    result = ShortCover(on, variables, budget, poller, start);
     result.StoppedAtBudget = !result.Cancelled;
     return result;
   }
@@ -78,10 +107,32 @@ TCoverResult MinimumCover(const TBits& on, std::size_t variables, TBudget budget
     return result;
   }
   for (std::uint32_t c : solution.Columns) result.Cubes.push_back((*primes)[c]);
-  // A cover found before the budget ran out may hold a product the others make redundant.
-  if (!solution.Proven) DropRedundantCubes(result.Cubes, variables);
+  // A cover found before the budget ran out may hold a product the others make redundant, and the
+  // expand / irredundant / reduce iteration may shorten it further.
+  if (!solution.Proven) {
+    DropRedundantCubes(result.Cubes, variables);
+    if (!ImproveCover(on, variables, result.Cubes, budget.HeuristicWork(variables), poller) ||
+        !TryStart(on, variables, budget, poller, start, result)) {
+      result.Cubes.clear();
+      result.Cancelled = true;
+      return result;
+    }
+  }
   result.Proven = solution.Proven;
   result.StoppedAtBudget = solution.StoppedAtBudget;
+  return result;
+}
+
+TCoverResult ShortCover(const TBits& on, std::size_t variables, const TBudget& budget, TPoller& poller,
+                        const std::vector<TCube>& start) {
+  TCoverResult result = IrredundantCover(on, variables, poller);
+  if (result.Cancelled) return result;
+  poller.Stage("Shortening the form");
+  if (!ImproveCover(on, variables, result.Cubes, budget.HeuristicWork(variables), poller) ||
+      !TryStart(on, variables, budget, poller, start, result)) {
+    result.Cubes.clear();
+    result.Cancelled = true;
+  }
   return result;
 }
 
