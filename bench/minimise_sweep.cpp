@@ -226,8 +226,10 @@ std::pair<long, long> Espresso(const std::string& espresso, const std::vector<st
   {
     std::ofstream pla(path);
     if (!cubes.Rows.empty()) {
-      pla << ".i " << n << "\n.o 1\n.type " << (cubes.OnSet != productOfSums ? "f" : "r") << "\n";
-      for (const std::string& row : cubes.Rows) pla << row << " 1\n";
+      // Under .type r a row is a False row when its output is 0.
+      const bool onSet = cubes.OnSet != productOfSums;
+      pla << ".i " << n << "\n.o 1\n.type " << (onSet ? "f" : "r") << "\n";
+      for (const std::string& row : cubes.Rows) pla << row << (onSet ? " 1\n" : " 0\n");
     } else {
       pla << ".i " << n << "\n.o 1\n.type f\n";
       for (std::uint64_t row = 0; row < (std::uint64_t{1} << n); ++row) {
@@ -350,7 +352,12 @@ int main(int argc, char** argv) {
         if (c.Kind == "p400") text = RandomProducts(c.N, 400, random, cubes);
         if (c.Kind.starts_with("dense")) text = AllButRows(c.N, std::stoi(c.Kind.substr(5)), random, cubes);
         std::ofstream(file, std::ios::binary) << text;
-        if (std::getenv("SWEEP_DUMP")) std::cerr << text.substr(0, 400) << "\n";
+        // SWEEP_KEEP=DIR keeps each case's expression there, to look into one.
+        if (const char* keep = std::getenv("SWEEP_KEEP"))
+          std::ofstream(std::string(keep) + "/" + std::to_string(c.N) + "-" + c.Kind + "-" +
+                            std::to_string(seed) + ".txt",
+                        std::ios::binary)
+              << text;
         const std::vector<std::uint64_t> table = Table(text);
         // espresso's results are kept in a cache file by case, since it is slow at 16 variables.
         const std::string key = std::to_string(c.N) + " " + c.Kind + " " + std::to_string(seed) + " " +

@@ -41,16 +41,20 @@ class TBudget {
   bool ChargeBoundRound(std::uint64_t entries);
 
   // The minterms that improving a cover of a function of `variables` variables, left at the budget
-  // or found without the exact search, may visit: kHeuristicPerUnit per unit of the budget, twice
-  // that for each variable above 16 up to 19 (a function of more takes longer to improve, and has
-  // longer to do it in), 0 (no bound) for no budget.
-  static constexpr std::uint64_t kHeuristicPerUnit = 4;
+  // or found without the exact search, may visit: kHeuristicPerUnit per unit of the budget, and
+  // kHeuristicAbove16 times that above 16 variables (where there is no exact search, and more
+  // time), 0 (no bound) for no budget.
+  static constexpr std::uint64_t kHeuristicPerUnit = 2;
+  static constexpr std::uint64_t kHeuristicAbove16 = 16;
   std::uint64_t HeuristicWork(std::size_t variables) const {
-    const std::size_t above = variables > 16 ? std::min<std::size_t>(variables - 16, 3) : 0;
-    return fUnits * kHeuristicPerUnit << above;
+    return fUnits * kHeuristicPerUnit * (variables > 16 ? kHeuristicAbove16 : 1);
   }
 
-  std::uint64_t Units() const { return fUnits; }
+  // The entries the first reductions of the covering table may compare: kReductionPerUnit per
+  // unit of the budget (some 0.1 ns each), 0 (no bound) for no budget. A table that takes more is
+  // too large for the exact search within the budget.
+  static constexpr std::uint64_t kReductionPerUnit = 64;
+  std::uint64_t ReductionWork() const { return fUnits * kReductionPerUnit; }
 
   // Whether a step of the search overran the budget.
   bool Exhausted() const { return fExhausted; }

@@ -13,6 +13,9 @@ namespace analysis {
 
 namespace {
 
+// The rounds in shuffled orders that may follow the last gain, however much work is left.
+constexpr int kMostShuffledRounds = 400;
+
 class TImprover {
  public:
   TImprover(const TBits& on, std::size_t n, std::uint64_t work, TPoller& poller)
@@ -56,6 +59,11 @@ class TImprover {
   std::optional<TCube> OwnPart(std::uint32_t id);
   void Reduce(std::uint32_t id);
   void Expand(std::uint32_t id);
+  // Each cube reduced on its own against the cover as it stands, and expanded outside the cover
+  // toward whole own parts of others; the primes that take in at least one other's whole own part
+  // join the cover, and then the cubes that have become redundant go, the older ones first.
+  // Whether any prime joined.
+  bool LastGasp();
   std::vector<std::uint32_t> Alive() const;
   // The live cubes from the largest, in the order given among equals.
   void SortLargestFirst(std::vector<std::uint32_t>& ids) const;
@@ -76,7 +84,9 @@ class TImprover {
   std::vector<bool> fAlive;
   std::vector<std::uint32_t> fOwn;  // per cube: the minterms it holds alone
   std::vector<std::uint32_t> fPending;
-  std::vector<std::uint32_t> fTally;  // per cube: scratch count of its own minterms taken in
+  std::vector<std::uint32_t> fTally;            // per cube: scratch count of its own minterms taken in
+  std::vector<std::uint32_t> fHalf;             // per cube: the same for the half a literal would add
+  std::uint32_t fFirstNew = ~std::uint32_t{0};  // cubes from here on are dropped last
 };
 
 void TImprover::AddPart(std::uint32_t id, TCube part) {
@@ -113,6 +123,7 @@ void TImprover::Kill(std::uint32_t id) {
 void TImprover::DropRedundant() {
   // The dearest first: of two cubes that cover each other's own part, the one of more literals goes.
   std::sort(fPending.begin(), fPending.end(), [&](std::uint32_t a, std::uint32_t b) {
+    if ((a >= fFirstNew) != (b >= fFirstNew)) return a < fFirstNew;
     return LiteralCount(fCubes[a]) != LiteralCount(fCubes[b])
                ? LiteralCount(fCubes[a]) > LiteralCount(fCubes[b])
                : a > b;
@@ -210,6 +221,84 @@ void TImprover::Expand(std::uint32_t id) {
   }
 }
 
+bool TImprover::LastGasp() {
+  std::vector<TCube> found;
+  for (const std::uint32_t id : Alive()) {
+    if (!fCancelled && fPoller.Stop()) fCancelled = true;
+    if (fCancelled) return false;
+    const std::optional<TCube> own = OwnPart(id);
+    if (!own) continue;
+    TCube cube = *own;
+    std::vector<std::uint32_t> touched;  // the cubes with own minterms in cube so far
+    ForEach(cube, [&](std::uint32_t m) {
+      if (fCount[m] != 1) return;
+      const std::uint32_t other = fOwner[m];
+      if (fTally[other]++ == 0) touched.push_back(other);
+    });
+    std::uint32_t taken = 0;  // other cubes whose whole own part cube holds
+    for (std::uint32_t other : touched) taken += other != id && fTally[other] == fOwn[other];
+    std::uint32_t candidates = cube.Care;
+    while (candidates != 0) {
+      std::tuple<std::uint32_t, std::uint64_t> best{0, 0};
+      std::uint32_t chosen = 0;
+      for (std::uint32_t bits = candidates; bits != 0; bits &= bits - 1) {
+        const std::uint32_t bit = bits & (~bits + 1);
+        const TCube half{cube.Care, cube.Value ^ bit};
+        fSpent += (std::uint64_t{1} << (fN - static_cast<std::size_t>(LiteralCount(half)))) / 64 + 1;
+        if (!CubeInside(half, fOn, fN)) {
+          candidates &= ~bit;
+          continue;
+        }
+        std::uint64_t alone = 0;
+        std::vector<std::uint32_t> halfTouched;
+        ForEach(half, [&](std::uint32_t m) {
+          if (fCount[m] != 1) return;
+          ++alone;
+          const std::uint32_t other = fOwner[m];
+          if (fHalf[other]++ == 0) halfTouched.push_back(other);
+        });
+        std::uint32_t more = 0;
+        for (std::uint32_t other : halfTouched) {
+          more += other != id && fTally[other] != fOwn[other] && fTally[other] + fHalf[other] == fOwn[other];
+          fHalf[other] = 0;
+        }
+        const std::tuple<std::uint32_t, std::uint64_t> score{more, alone};
+        if (chosen == 0 || score > best) {
+          best = score;
+          chosen = bit;
+        }
+      }
+      if (chosen == 0) break;
+      candidates &= ~chosen;
+      const TCube half{cube.Care, cube.Value ^ chosen};
+      ForEach(half, [&](std::uint32_t m) {
+        if (fCount[m] != 1) return;
+        const std::uint32_t other = fOwner[m];
+        if (fTally[other]++ == 0) touched.push_back(other);
+      });
+      taken += std::get<0>(best);
+      cube = {cube.Care & ~chosen, cube.Value & ~chosen};
+    }
+    for (std::uint32_t other : touched) fTally[other] = 0;
+    if (taken > 0) found.push_back(cube);
+  }
+  if (found.empty()) return false;
+  fFirstNew = static_cast<std::uint32_t>(fCubes.size());
+  for (const TCube& cube : found) {
+    const auto id = static_cast<std::uint32_t>(fCubes.size());
+    fCubes.push_back(cube);
+    fAlive.push_back(true);
+    fOwn.push_back(0);
+    fTally.push_back(0);
+    fHalf.push_back(0);
+    AddPart(id, cube);
+    if (fOwn[id] == 0) fPending.push_back(id);
+  }
+  DropRedundant();
+  fFirstNew = ~std::uint32_t{0};
+  return true;
+}
+
 std::vector<std::uint32_t> TImprover::Alive() const {
   std::vector<std::uint32_t> ids;
   for (std::uint32_t id = 0; id < fCubes.size(); ++id) {
@@ -241,6 +330,7 @@ void TImprover::Load(const std::vector<TCube>& cubes) {
   fAlive.assign(cubes.size(), true);
   fOwn.assign(cubes.size(), 0);
   fTally.assign(cubes.size(), 0);
+  fHalf.assign(cubes.size(), 0);
   fPending.clear();
   for (std::uint32_t id = 0; id < fCubes.size(); ++id) AddPart(id, fCubes[id]);
   fPending.clear();
@@ -269,6 +359,7 @@ bool TImprover::Improve(std::vector<TCube>& cubes) {
   // The cover given counts too, if the work ran out before its cubes were all expanded.
   std::mt19937 random(1);
   int stale = 0, shuffled = 0;
+  bool gasped = false;  // whether the last gasp has been tried on the best cover
   while (!OutOfWork()) {
     // A round runs to its end once begun, so that every cube of a cover compared is a prime.
     order = Alive();
@@ -296,12 +387,26 @@ bool TImprover::Improve(std::vector<TCube>& cubes) {
       best = Cubes();
       bestCost = cost;
       stale = 0;
-    } else {
-      // A round that gains nothing: start again from the best cover, in another order.
-      if (++shuffled > 64) break;
-      stale = 1;
+      gasped = false;
+      continue;
+    }
+    // A round that gains nothing: the last gasp on the best cover, once; then the rounds start
+    // again from the best cover, in other orders.
+    Load(best);
+    if (!gasped) {
+      gasped = true;
+      if (LastGasp() && Cost() < bestCost) {
+        best = Cubes();
+        bestCost = Cost();
+        stale = 0;
+        gasped = false;
+        continue;
+      }
+      if (fCancelled) break;
       Load(best);
     }
+    if (++shuffled > kMostShuffledRounds) break;
+    stale = 1;
   }
   if (fCancelled) return false;
   cubes = std::move(best);

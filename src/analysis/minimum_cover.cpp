@@ -69,17 +69,28 @@ TCoverResult MinimumCover(const TBits& on, std::size_t variables, TBudget budget
   std::size_t entries = 0;
   for (const TCube& cube : *primes)
     entries += std::size_t{1} << (variables - static_cast<std::size_t>(LiteralCount(cube)));
-  // Beyond this many entries the table would not fit in memory either, and reducing a table takes
-  // longer than its budget allows beyond about one entry per two units of it.
-  constexpr std::size_t kMaxEntries = 32'000'000;
-  const std::size_t maxEntries =
-      budget.Units() == 0 ? kMaxEntries : std::min<std::size_t>(kMaxEntries, budget.Units() / 2);
-  if (entries > maxEntries) {
+  // Beyond this many entries the table would not fit in the memory a minimisation may take (each
+  // entry is held twice while the table is first reduced).
+  constexpr std::size_t kMaxEntries = 10'000'000;
+  if (entries > kMaxEntries) {
     result = ShortCover(on, variables, budget, poller, start);
     result.StoppedAtBudget = !result.Cancelled;
     return result;
   }
   std::vector<std::vector<std::uint32_t>> coveredBy(minterms);
+  {
+    // Each row at its final size at once: a row grown by doubling would hold up to twice that.
+    std::vector<std::uint32_t> counts(minterms, 0);
+    for (const TCube& cube : *primes) {
+      const std::uint32_t freeBits = ~cube.Care & static_cast<std::uint32_t>(minterms - 1);
+      std::uint32_t subset = 0;
+      do {
+        ++counts[cube.Value | subset];
+        subset = (subset - freeBits) & freeBits;
+      } while (subset != 0);
+    }
+    for (std::size_t m = 0; m < minterms; ++m) coveredBy[m].reserve(counts[m]);
+  }
   for (std::uint32_t p = 0; p < primes->size(); ++p) {
     const TCube cube = (*primes)[p];
     const std::uint32_t freeBits = ~cube.Care & static_cast<std::uint32_t>(minterms - 1);
@@ -104,6 +115,11 @@ TCoverResult MinimumCover(const TBits& on, std::size_t variables, TBudget budget
   const TCoverSolution solution = SolveCover(problem, budget, poller);
   if (solution.Cancelled) {
     result.Cancelled = true;
+    return result;
+  }
+  if (solution.TableTooLarge) {
+    result = ShortCover(on, variables, budget, poller, start);
+    result.StoppedAtBudget = !result.Cancelled;
     return result;
   }
   for (std::uint32_t c : solution.Columns) result.Cubes.push_back((*primes)[c]);
