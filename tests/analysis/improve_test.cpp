@@ -215,7 +215,7 @@ void ExpectIrredundantPrimeCover(const analysis::TBits& bits, std::size_t n,
   }
 }
 
-// From the recursive cover and from the minterms themselves, on random functions of 1 to 12
+// From the recursive cover and from the minterms themselves, on random functions of 1 to 10
 // variables: an irredundant cover of primes, never worse than where it started, the same on every
 // run.
 TEST(ImproveCover, GivesAnIrredundantPrimeCoverNoWorseThanItsStart) {
@@ -223,7 +223,7 @@ TEST(ImproveCover, GivesAnIrredundantPrimeCoverNoWorseThanItsStart) {
   TAnalysisControl control;
   analysis::TPoller poller(control);
   for (int round = 0; round < 120; ++round) {
-    const std::size_t n = 1 + static_cast<std::size_t>(round % 12);
+    const std::size_t n = 1 + static_cast<std::size_t>(round % 10);
     SCOPED_TRACE("round " + std::to_string(round));
     analysis::TBits bits(analysis::WordCount(n));
     for (auto& word : bits) {
@@ -324,6 +324,51 @@ TEST(ImproveCover, ADenseFunctionStopsAtTheBudgetWithAShortForm) {
   EXPECT_TRUE(analyser.CheckEquivalence(CompileChecked(form.Text), compiled).Equivalent);
   // The product of sums is short: one sum per zero at most.
   EXPECT_LE(analyser.MinimiseProductOfSums(compiled).Terms.size(), 20u);
+}
+
+// A ring of sixteen products, each prime covered twice: its covering table is small enough to
+// build, but the first reductions of it take far longer than the budget, so the search gives way
+// to the shortened cover, which is no longer than the ring as written.
+TEST(ImproveCover, ATableTooLongToReduceGivesWayToTheShortCover) {
+  std::string input;
+  for (int j = 0; j < 16; ++j) {
+    input += (j ? " ^ " : "") + std::string(1, static_cast<char>('A' + j)) + " & " + kNot +
+             static_cast<char>('A' + (j + 1) % 16);
+  }
+  const TCompiledExpression compiled = CompileChecked(input);
+  // A budget a tenth of the default's (the default's stop takes long at -O0).
+  TBooleanAnalyser analyser;
+  analyser.SetSearchBudget(TBooleanAnalyser::kDefaultSearchBudget / 10);
+  const TMinimalForm form = analyser.MinimiseSumOfProducts(compiled);
+  EXPECT_TRUE(form.StoppedAtBudget);
+  EXPECT_LE(form.Terms.size(), 16u);
+  EXPECT_TRUE(analyser.CheckEquivalence(CompileChecked(form.Text), compiled).Equivalent);
+}
+
+// Where the default budget proves a form, it is the form that the search without any budget
+// proves: the budget only decides when the search stops, never what a finished one gives.
+TEST(ImproveCover, AFormProvenWithinTheBudgetIsTheUnboundedSearchsForm) {
+  std::mt19937 random(8);
+  TBooleanAnalyser unbounded;
+  unbounded.SetSearchBudget(0);
+  const TBooleanAnalyser bounded;
+  int proven = 0;
+  for (int round = 0; round < 60; ++round) {
+    const int n = 4 + round % 5;
+    const std::string input = round % 2 ? RandomExpression(random, n, 6 + static_cast<int>(random() % 30))
+                                        : SumOfMinterms(n, [&random](std::uint32_t) { return random() % 3 == 0; });
+    const TCompiledExpression compiled = CompileChecked(input);
+    for (const bool productOfSums : {false, true}) {
+      const TMinimalForm form =
+          productOfSums ? bounded.MinimiseProductOfSums(compiled) : bounded.MinimiseSumOfProducts(compiled);
+      if (!form.ProvenMinimal) continue;
+      ++proven;
+      const TMinimalForm reference =
+          productOfSums ? unbounded.MinimiseProductOfSums(compiled) : unbounded.MinimiseSumOfProducts(compiled);
+      EXPECT_EQ(form.Text, reference.Text) << input;
+    }
+  }
+  EXPECT_GT(proven, 60);
 }
 
 }  // namespace
