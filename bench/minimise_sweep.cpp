@@ -117,8 +117,17 @@ std::string AllButRows(int n, int zeros, std::mt19937_64& random, TCubes& cubes)
 }
 
 // The truth table of an expression (UTF-8 ¬ turned into the evaluator's byte) over its variables.
-std::vector<std::uint64_t> Table(std::string text) {
-  for (std::size_t at; (at = text.find(kNot)) != std::string::npos;) text.replace(at, kNot.size(), "\xAC");
+std::vector<std::uint64_t> Table(const std::string& utf8) {
+  std::string text;
+  text.reserve(utf8.size());
+  for (std::size_t at = 0; at < utf8.size(); ++at) {
+    if (utf8.compare(at, kNot.size(), kNot) == 0) {
+      text += '\xAC';
+      at += kNot.size() - 1;
+    } else {
+      text += utf8[at];
+    }
+  }
   TBooleanEvaluator evaluator;
   const std::optional<TCompiledExpression> compiled = evaluator.Compile(text);
   if (!compiled) return {};

@@ -41,13 +41,16 @@ class TBudget {
   bool ChargeBoundRound(std::uint64_t entries);
 
   // The minterms that improving a cover of a function of `variables` variables, left at the budget
-  // or found without the exact search, may visit: kHeuristicPerUnit per unit of the budget, and
-  // kHeuristicAbove16 times that above 16 variables (where there is no exact search, and more
-  // time), 0 (no bound) for no budget.
+  // or found without the exact search, may visit: kHeuristicPerUnit per unit of the budget, but
+  // at most kHeuristicPerMinterm per minterm of the function (a small function gains little from
+  // more, and must stay fast), and kHeuristicAbove16 times the budget's share above 16 variables
+  // (where there is no exact search, and more time); 0 (no bound) for no budget.
   static constexpr std::uint64_t kHeuristicPerUnit = 2;
   static constexpr std::uint64_t kHeuristicAbove16 = 16;
+  static constexpr std::uint64_t kHeuristicPerMinterm = 256;
   std::uint64_t HeuristicWork(std::size_t variables) const {
-    return fUnits * kHeuristicPerUnit * (variables > 16 ? kHeuristicAbove16 : 1);
+    if (variables > 16) return fUnits * kHeuristicPerUnit * kHeuristicAbove16;
+    return std::min(fUnits * kHeuristicPerUnit, (std::uint64_t{1} << variables) * kHeuristicPerMinterm);
   }
 
   // The entries the first reductions of the covering table may compare: kReductionPerUnit per

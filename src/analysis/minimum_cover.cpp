@@ -32,10 +32,11 @@ bool Shorter(const std::vector<TCube>& a, const std::vector<TCube>& b) {
   return a.size() != b.size() ? a.size() < b.size() : literals(a) < literals(b);
 }
 
-// Replaces result's cubes by start improved, when that is shorter; false when cancelled.
+// Replaces result's cubes by start improved, when start is shorter than they are (otherwise they
+// are no longer than start already); false when cancelled.
 bool TryStart(const TBits& on, std::size_t variables, const TBudget& budget, TPoller& poller,
               const std::vector<TCube>& start, TCoverResult& result) {
-  if (start.empty()) return true;
+  if (start.empty() || !Shorter(start, result.Cubes)) return true;
   std::vector<TCube> cubes = start;
   if (!ImproveCover(on, variables, cubes, budget.HeuristicWork(variables), poller)) return false;
   if (Shorter(cubes, result.Cubes)) result.Cubes = std::move(cubes);

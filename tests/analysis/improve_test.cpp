@@ -355,16 +355,17 @@ TEST(ImproveCover, AFormProvenWithinTheBudgetIsTheUnboundedSearchsForm) {
   int proven = 0;
   for (int round = 0; round < 60; ++round) {
     const int n = 4 + round % 5;
-    const std::string input = round % 2 ? RandomExpression(random, n, 6 + static_cast<int>(random() % 30))
-                                        : SumOfMinterms(n, [&random](std::uint32_t) { return random() % 3 == 0; });
+    const std::string input = round % 2
+                                  ? RandomExpression(random, n, 6 + static_cast<int>(random() % 30))
+                                  : SumOfMinterms(n, [&random](std::uint32_t) { return random() % 3 == 0; });
     const TCompiledExpression compiled = CompileChecked(input);
     for (const bool productOfSums : {false, true}) {
       const TMinimalForm form =
           productOfSums ? bounded.MinimiseProductOfSums(compiled) : bounded.MinimiseSumOfProducts(compiled);
       if (!form.ProvenMinimal) continue;
       ++proven;
-      const TMinimalForm reference =
-          productOfSums ? unbounded.MinimiseProductOfSums(compiled) : unbounded.MinimiseSumOfProducts(compiled);
+      const TMinimalForm reference = productOfSums ? unbounded.MinimiseProductOfSums(compiled)
+                                                   : unbounded.MinimiseSumOfProducts(compiled);
       EXPECT_EQ(form.Text, reference.Text) << input;
     }
   }
