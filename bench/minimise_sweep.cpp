@@ -14,6 +14,7 @@
 // expression tree of 4n leaves); with --large also, above 16 variables and on dense functions:
 // p400 (400 random products), dense20/dense100/dense400 (True on all rows but that many).
 #include <fcntl.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -22,6 +23,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iostream>
@@ -154,9 +156,15 @@ std::string Slurp(const std::string& path) {
   return text.str();
 }
 
-TRun Run(const std::vector<std::string>& argv) {
+// Runs argv, through /usr/bin/time where it exists for the peak memory: a child's own peak as the
+// kernel reports it to its parent is at least the parent's peak when it was started (the sweep's,
+// which holds the largest functions), while /usr/bin/time starts the program from a small process.
+TRun Run(std::vector<std::string> argv, double timeoutSeconds = 0) {
   const std::string out = "/tmp/minimise_sweep." + std::to_string(getpid()) + ".out";
   const std::string err = "/tmp/minimise_sweep." + std::to_string(getpid()) + ".err";
+  const std::string peak = "/tmp/minimise_sweep." + std::to_string(getpid()) + ".peak";
+  const bool timed = timeoutSeconds <= 0 && access("/usr/bin/time", X_OK) == 0;
+  if (timed) argv.insert(argv.begin(), {"/usr/bin/time", "-f", "%M", "-o", peak});
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
@@ -171,9 +179,23 @@ TRun Run(const std::vector<std::string>& argv) {
   if (posix_spawn(&pid, args[0], &actions, nullptr, args.data(), environ) != 0) return run;
   int status = 0;
   rusage usage{};
-  wait4(pid, &status, 0, &usage);
+  // A run past its time is killed, and its status is then not 0.
+  while (timeoutSeconds > 0 && wait4(pid, &status, WNOHANG, &usage) == 0) {
+    if (std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() > timeoutSeconds) {
+      kill(pid, SIGKILL);
+      wait4(pid, &status, 0, &usage);
+      status = 1 << 8;
+      break;
+    }
+    usleep(5000);
+  }
+  if (timeoutSeconds <= 0) wait4(pid, &status, 0, &usage);
   run.Seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   run.PeakMB = static_cast<double>(usage.ru_maxrss) / 1024;
+  if (timed) {
+    run.PeakMB = std::atof(Slurp(peak).c_str()) / 1024;
+    std::remove(peak.c_str());
+  }
   run.Status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   posix_spawn_file_actions_destroy(&actions);
   run.Out = Slurp(out);
@@ -249,8 +271,10 @@ std::pair<long, long> Espresso(const std::string& espresso, const std::vector<st
     }
     pla << ".e\n";
   }
-  const TRun run = Run({espresso, path});
+  // espresso takes very long on some large complements: those cases go without its figures.
+  const TRun run = Run({espresso, path}, 120);
   std::remove(path.c_str());
+  if (run.Status != 0) return {-1, 0};
   long products = 0, literals = 0;
   std::istringstream lines(run.Out);
   for (std::string line; std::getline(lines, line);) {

@@ -20,8 +20,9 @@ TCoverResult MinimumCover(const TBits& on, std::size_t variables, TBudget budget
                           const std::vector<TCube>& start = {});
 
 // A short cover without the exact search, for any function of at most 24 variables: the recursive
-// irredundant cover, improved by the expand / irredundant / reduce iteration within the budget's
-// heuristic work; start, when not empty, is improved as well and the shorter result wins. Not proven.
+// irredundant cover, and up to 20 variables that cover with the variables in a few other orders,
+// each improved by the expand / irredundant / reduce iteration within the budget's heuristic work;
+// start, when not empty, is improved as well; the shortest wins. Not proven.
 TCoverResult ShortCover(const TBits& on, std::size_t variables, const TBudget& budget, TPoller& poller,
                         const std::vector<TCube>& start = {});
 
