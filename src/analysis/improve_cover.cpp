@@ -58,7 +58,9 @@ class TImprover {
   // The smallest cube holding the minterms that cube id holds alone; nothing when there are none.
   std::optional<TCube> OwnPart(std::uint32_t id);
   void Reduce(std::uint32_t id);
-  void Expand(std::uint32_t id);
+  // wide: after the cubes it would take in whole, prefer the literal that leaves the most others
+  // droppable, toward the prime of fewest literals.
+  void Expand(std::uint32_t id, bool wide = false);
   // Each cube reduced on its own against the cover as it stands, and expanded outside the cover
   // toward whole own parts of others; the primes that take in at least one other's whole own part
   // join the cover, and then the cubes that have become redundant go, the older ones first.
@@ -171,7 +173,7 @@ void TImprover::Reduce(std::uint32_t id) {
   fCubes[id] = *own;
 }
 
-void TImprover::Expand(std::uint32_t id) {
+void TImprover::Expand(std::uint32_t id, bool wide) {
   // Each step drops the literal whose other half (inside the function) takes in the most: first
   // the most cubes whose whole own part it holds, then the most minterms that others hold alone,
   // then the most minterms already covered. A half outside the function stays outside as the cube
@@ -207,7 +209,17 @@ void TImprover::Expand(std::uint32_t id) {
         swallowed += fTally[other] == fOwn[other];
         fTally[other] = 0;
       }
-      const std::tuple<std::uint32_t, std::uint64_t, std::uint64_t> score{swallowed, alone, covered};
+      std::uint64_t open = 0;  // the other literals still droppable after this one
+      if (wide) {
+        for (std::uint32_t others = candidates & ~bit; others != 0; others &= others - 1) {
+          const std::uint32_t other = others & (~others + 1);
+          const TCube grown{cube.Care & ~bit, cube.Value & ~bit};
+          fSpent += (std::uint64_t{1} << (fN - static_cast<std::size_t>(LiteralCount(grown)) + 1)) / 64 + 1;
+          open += CubeInside({grown.Care, grown.Value ^ other}, fOn, fN);
+        }
+      }
+      const std::tuple<std::uint32_t, std::uint64_t, std::uint64_t> score{swallowed, wide ? open : alone,
+                                                                          wide ? alone : covered};
       if (chosen == 0 || score > best) {
         best = score;
         chosen = bit;
@@ -409,6 +421,16 @@ bool TImprover::Improve(std::vector<TCube>& cubes) {
     stale = 1;
   }
   if (fCancelled) return false;
+  // A last pass for literals: each cube of the best cover reduced and expanded toward the prime of
+  // fewest literals; kept when it is shorter.
+  Load(best);
+  for (const std::uint32_t id : Alive()) {
+    if (!fAlive[id]) continue;
+    Reduce(id);
+    if (fAlive[id]) Expand(id, true);
+  }
+  if (fCancelled) return false;
+  if (Cost() < bestCost) best = Cubes();
   cubes = std::move(best);
   return true;
 }
