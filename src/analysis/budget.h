@@ -46,7 +46,7 @@ class TBudget {
   // more, and must stay fast), and kHeuristicAbove16 times the budget's share above 16 variables
   // (where there is no exact search, and more time); 0 (no bound) for no budget.
   static constexpr std::uint64_t kHeuristicPerUnit = 2;
-  static constexpr std::uint64_t kHeuristicAbove16 = 16;
+  static constexpr std::uint64_t kHeuristicAbove16 = 12;
   static constexpr std::uint64_t kHeuristicPerMinterm = 256;
   std::uint64_t HeuristicWork(std::size_t variables) const {
     if (variables > 16) return fUnits * kHeuristicPerUnit * kHeuristicAbove16;

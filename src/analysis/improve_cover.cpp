@@ -422,9 +422,11 @@ bool TImprover::Improve(std::vector<TCube>& cubes) {
   }
   if (fCancelled) return false;
   // A last pass for literals: each cube of the best cover reduced and expanded toward the prime of
-  // fewest literals; kept when it is shorter.
+  // fewest literals, with a quarter of the work more at most; kept when it is shorter.
   Load(best);
+  const std::uint64_t passEnd = fSpent + fWork / 4;
   for (const std::uint32_t id : Alive()) {
+    if (fWork != 0 && fSpent > passEnd) break;
     if (!fAlive[id]) continue;
     Reduce(id);
     if (fAlive[id]) Expand(id, true);

@@ -18,8 +18,8 @@ namespace analysis {
 // that takes in as much of the others' own parts as it can (dropping the cubes that so become
 // redundant), and stops when a round gains nothing; then a last round starts from cubes reduced
 // each on its own, and rounds in shuffled orders spend what work is left; a pass at the end expands
-// each cube toward the prime of fewest literals. work bounds the minterms
-// visited (0: no bound); the same input always stops alike. False, leaving cubes as given, when
+// each cube toward the prime of fewest literals. work bounds the minterms visited, the last pass
+// a quarter more (0: no bound); the same input always stops alike. False, leaving cubes as given, when
 // the caller cancels.
 bool ImproveCover(const TBits& on, std::size_t variables, std::vector<TCube>& cubes, std::uint64_t work,
                   TPoller& poller);
