@@ -55,11 +55,17 @@ format: deps
 
 # Every benchmark (booleval_bench, the release build with benchmarks in build/bench), or those whose
 # names match BENCH_FILTER, a regular expression: `make bench BENCH_FILTER='Window|Widget'`.
+# Without a filter it then runs minimise_sweep, the sweep of minimal forms over generated functions
+# (tarnivel-cli as a user runs it); ESPRESSO=PATH adds that program's results for comparison, and
+# SWEEP_ARGS more options (`SWEEP_ARGS='--large --before OLD-CLI'`).
 BENCH_FILTER ?=
+ESPRESSO ?=
+SWEEP_ARGS ?=
 bench: deps
 	cmake --preset bench
 	cmake --build --preset bench
 	./build/bench/bench/booleval_bench $(if $(BENCH_FILTER),--benchmark_filter='$(BENCH_FILTER)')
+	$(if $(BENCH_FILTER),,./build/bench/bench/minimise_sweep --cli build/bench/src/cli/tarnivel-cli $(if $(ESPRESSO),--espresso $(ESPRESSO)) $(SWEEP_ARGS))
 
 # The evaluator's libFuzzer target (clang), for FUZZ_SECONDS seconds in FUZZ_WORKERS processes:
 # `make fuzz FUZZ_SECONDS=3600 FUZZ_WORKERS=2`.

@@ -1,6 +1,7 @@
 // The budget of a minimisation: every unit of work it pays for is charged here.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 
@@ -41,6 +42,26 @@ class TBudget {
 
   // The budget as set (0: none).
   std::uint64_t Units() const { return fUnits; }
+
+  // The minterms that improving a cover of a function of `variables` variables, left at the budget
+  // or found without the exact search, may visit: kHeuristicPerUnit per unit of the budget, but
+  // at most kHeuristicPerMinterm per minterm of the function (a small function gains little from
+  // more, and must stay fast), and kHeuristicAbove16 times the budget's share above 16 variables
+  // (where there is no exact search, and more time); 0 (no bound) for no budget.
+  static constexpr std::uint64_t kHeuristicPerUnit = 2;
+  static constexpr std::uint64_t kHeuristicAbove16 = 12;
+  static constexpr std::uint64_t kHeuristicPerMinterm = 256;
+  std::uint64_t HeuristicWork(std::size_t variables) const {
+    if (variables > 16) return fUnits * kHeuristicPerUnit * kHeuristicAbove16;
+    return std::min(fUnits * kHeuristicPerUnit, (std::uint64_t{1} << variables) * kHeuristicPerMinterm);
+  }
+
+  // The entries the first reductions of the covering table may compare: kReductionPerUnit per
+  // unit of the budget (some 0.1 ns each), 0 (no bound) for no budget. A table that takes more is
+  // too large for the exact search within the budget.
+  static constexpr std::uint64_t kReductionPerUnit = 64;
+  std::uint64_t ReductionWork() const { return fUnits * kReductionPerUnit; }
+
   // Whether a step of the search overran the budget.
   bool Exhausted() const { return fExhausted; }
 

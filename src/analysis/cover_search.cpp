@@ -252,7 +252,15 @@ TCoverSolution SolveCover(const TCoverProblem& problem, TBudget& budget, TPoller
   TRows rows = problem.Rows;
   TRow chosen;
   std::uint64_t cost = 0;
-  if (!table.Reduce(rows, chosen, cost)) {
+  table.SetWorkLimit(budget.ReductionWork());
+  const bool reduced = table.Reduce(rows, chosen, cost);
+  table.SetWorkLimit(0);
+  if (table.OverWork()) {
+    solution.StoppedAtBudget = true;
+    solution.TableTooLarge = true;
+    return solution;
+  }
+  if (!reduced) {
     if (!table.Cancelled()) throw std::logic_error("a row of the cover table has no column");
     solution.Cancelled = true;
     return solution;

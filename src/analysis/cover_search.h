@@ -25,12 +25,15 @@ struct TCoverSolution {
   bool Proven = false;
   bool StoppedAtBudget = false;
   bool Cancelled = false;
+  // The first reductions of the table took more work than the budget allows (no cover then).
+  bool TableTooLarge = false;
 };
 
 // Solves problem exactly by branch and bound with the usual reductions (essential columns,
 // dominated rows and columns, independent components) and bounds (independent rows, Lagrangian),
 // paid from budget; when the budget runs out, the best cover found, not proven, unless the integer
-// program (for a problem with a CountCost) proves it or a better one minimal.
+// program (for a problem with a CountCost) proves it or a better one minimal. The first reductions
+// of the whole table may take TBudget::ReductionWork(): beyond that, no cover.
 TCoverSolution SolveCover(const TCoverProblem& problem, TBudget& budget, TPoller& poller);
 
 }  // namespace analysis

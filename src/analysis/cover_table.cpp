@@ -14,6 +14,7 @@ std::uint64_t TCoverTable::CostOf(const TRow& columns) const {
 
 bool TCoverTable::Stopped() {
   if (!fCancelled && fPoller.Stop()) fCancelled = true;
+  if (!fCancelled && fWorkLimit != 0 && fWork > fWorkLimit) fCancelled = fOverWork = true;
   return fCancelled;
 }
 

@@ -40,9 +40,17 @@ class TCoverTable {
   std::uint64_t Cost(std::uint32_t column) const { return fCosts[column]; }
   std::uint64_t CostOf(const TRow& columns) const;
 
-  // True once the caller has cancelled; polls the cancel flag until then.
+  // True once the caller has cancelled, or the reductions have done more than the work limit;
+  // polls the cancel flag until then.
   bool Stopped();
   bool Cancelled() const { return fCancelled; }
+  // Bounds the work of the reductions that follow (the entries of rows compared; 0: none). Going
+  // past it stops them as a cancel does, and OverWork says so.
+  void SetWorkLimit(std::uint64_t limit) {
+    fWorkLimit = limit;
+    fWork = 0;
+  }
+  bool OverWork() const { return fOverWork; }
 
   // A fresh mark: no column carries it until Mark gives it.
   std::uint32_t NextGeneration();
@@ -73,6 +81,9 @@ class TCoverTable {
   std::vector<std::uint32_t> fLocal;  // per column: scratch number
   std::uint32_t fGeneration = 0;
   bool fCancelled = false;
+  std::uint64_t fWorkLimit = 0;
+  std::uint64_t fWork = 0;
+  bool fOverWork = false;
 };
 
 }  // namespace analysis

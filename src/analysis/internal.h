@@ -7,6 +7,7 @@
 //   cubes.h          cubes and covers of a function by them
 //   primes.h         prime implicants
 //   isop.h           irredundant covers for functions too large for the exact one
+//   improve_cover.h  the expand / irredundant / reduce iteration that shortens a cover
 //   budget.h         the minimisation's budget, which every charge goes through
 //   cover_table.h    the covering table and its reductions
 //   bounds.h         lower bounds on a cover (independent rows, Lagrangian)
@@ -32,6 +33,7 @@
 #include "cubes.h"
 #include "decide.h"
 #include "gate_table.h"
+#include "improve_cover.h"
 #include "isop.h"
 #include "minimise.h"
 #include "minimum_cover.h"

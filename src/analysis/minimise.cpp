@@ -101,6 +101,73 @@ TBits Project(const TBits& bits, const std::vector<std::size_t>& support) {
   return projected;
 }
 
+// The products the expression is written with, when it is a sum of products over the free
+// variables (constants and fixed variables allowed), numbered as its minterms are; for
+// complement, the products of the complement when it is a product of sums. Nothing otherwise.
+std::vector<TCube> WrittenCover(const TCompiledExpression& expression, const TFreeVariables& free,
+                                bool complement) {
+  using TOp = TCompiledExpression::TOp;
+  std::vector<std::optional<std::uint32_t>> bitOf(free.Fixed.size());
+  for (std::size_t j = 0; j < free.Count(); ++j) bitOf[free.Indexes[j]] = static_cast<std::uint32_t>(j);
+  // Each operand a sum of products (no product: FALSE; one empty product: TRUE); nothing for any
+  // other shape. Under complement the roles of AND and OR, and of TRUE and FALSE, swap.
+  constexpr std::size_t kMostProducts = 1 << 20;
+  std::vector<std::optional<std::vector<TCube>>> stack;
+  const std::vector<TCube> truth{TCube{}}, falsity;
+  for (const TCompiledExpression::TStep& step : expression.Steps()) {
+    switch (step.Op) {
+      case TOp::PUSHCONST:
+        stack.emplace_back((step.Operand != 0) != complement ? truth : falsity);
+        break;
+      case TOp::PUSHVAR:
+        if (const std::optional<bool> value = free.Fixed[step.Operand]) {
+          stack.emplace_back(*value != complement ? truth : falsity);
+        } else {
+          const std::uint32_t bit = std::uint32_t{1} << *bitOf[step.Operand];
+          stack.emplace_back(std::vector<TCube>{{bit, complement ? 0 : bit}});
+        }
+        break;
+      case TOp::NOT: {
+        std::optional<std::vector<TCube>>& top = stack.back();
+        if (!top) break;
+        if (top->empty() || (top->size() == 1 && (*top)[0].Care == 0)) {
+          top = top->empty() ? truth : falsity;
+        } else if (top->size() == 1 && LiteralCount((*top)[0]) == 1) {
+          (*top)[0].Value ^= (*top)[0].Care;
+        } else {
+          top.reset();
+        }
+        break;
+      }
+      case TOp::AND:
+      case TOp::OR: {
+        std::optional<std::vector<TCube>> right = std::move(stack.back());
+        stack.pop_back();
+        std::optional<std::vector<TCube>>& left = stack.back();
+        if (!left || !right) {
+          left.reset();
+        } else if ((step.Op == TOp::OR) != complement) {
+          left->insert(left->end(), right->begin(), right->end());
+          if (left->size() > kMostProducts) left.reset();
+        } else if (left->empty() || right->empty()) {
+          left = falsity;
+        } else if (left->size() == 1 && right->size() == 1) {
+          const TCube a = (*left)[0], b = (*right)[0];
+          if ((a.Care & b.Care & (a.Value ^ b.Value)) != 0) {
+            left = falsity;
+          } else {
+            (*left)[0] = {a.Care | b.Care, a.Value | b.Value};
+          }
+        } else {
+          left.reset();
+        }
+        break;
+      }
+    }
+  }
+  return stack.size() == 1 && stack.back() ? *stack.back() : std::vector<TCube>{};
+}
+
 }  // namespace
 
 TMinimalForm Minimise(const TCompiledExpression& expression, const TVariableValues& fixed,
@@ -135,9 +202,20 @@ TMinimalForm Minimise(const TCompiledExpression& expression, const TVariableValu
     const TBits projected = support.size() < n ? Project(*bits, support) : *bits;
     TBudget budget(searchBudget);
     budget.ChargeTable(expression.Steps().size(), WordCount(n));
+    // The products the expression is written with, on the variables of the support: a literal of
+    // a variable the function does not depend on can go from any product of it.
+    std::vector<TCube> start = WrittenCover(expression, free, productOfSums);
+    for (TCube& cube : start) {
+      TCube projectedCube;
+      for (std::size_t j = 0; j < support.size(); ++j) {
+        projectedCube.Care |= ((cube.Care >> support[j]) & 1) << j;
+        projectedCube.Value |= ((cube.Value >> support[j]) & 1) << j;
+      }
+      cube = projectedCube;
+    }
     cover = support.size() <= TBooleanAnalyser::kMaxExactVariables
-                ? MinimumCover(projected, support.size(), budget, poller)
-                : IrredundantCover(projected, support.size(), poller);
+                ? MinimumCover(projected, support.size(), budget, poller, start)
+                : ShortCover(projected, support.size(), budget, poller, start);
     for (TCube& cube : cover.Cubes) {
       TCube mapped;
       for (std::size_t j = 0; j < support.size(); ++j) {

@@ -1,10 +1,14 @@
 // The exact minimum cover: the table of the function's minterms against its prime implicants,
 // handed to the covering search; the recursive irredundant cover where that table would not fit.
+#include <algorithm>
 #include <cstdint>
+#include <numeric>
 #include <optional>
+#include <random>
 #include <vector>
 
 #include "cover_search.h"
+#include "improve_cover.h"
 #include "isop.h"
 #include "minimum_cover.h"
 #include "primes.h"
@@ -19,7 +23,65 @@ constexpr std::uint64_t kProductCost = std::uint64_t{1} << 24;
 
 }  // namespace
 
-TCoverResult MinimumCover(const TBits& on, std::size_t variables, TBudget budget, TPoller& poller) {
+namespace {
+
+// The other orders of the variables that the short cover starts from.
+constexpr std::size_t kReorderedStarts = 3;
+// The short cover's work up to 16 variables, in the budget's heuristic work.
+constexpr std::uint64_t kShortCoverWorkFactor = 2;
+
+bool Shorter(const std::vector<TCube>& a, const std::vector<TCube>& b) {
+  auto literals = [](const std::vector<TCube>& cubes) {
+    std::size_t count = 0;
+    for (const TCube& cube : cubes) count += static_cast<std::size_t>(LiteralCount(cube));
+    return count;
+  };
+  return a.size() != b.size() ? a.size() < b.size() : literals(a) < literals(b);
+}
+
+// Replaces result's cubes by start improved, when that is shorter. A start shorter than result is
+// always tried, and so is one of fewer than twice its cubes; a longer one (a sum of minterms) is
+// left, since result is then no longer than it already and would rarely gain from it. False when
+// cancelled.
+bool TryStart(const TBits& on, std::size_t variables, const TBudget& budget, TPoller& poller,
+              const std::vector<TCube>& start, TCoverResult& result) {
+  if (start.empty() || (!Shorter(start, result.Cubes) && start.size() >= 2 * result.Cubes.size()))
+    return true;
+  std::vector<TCube> cubes = start;
+  if (!ImproveCover(on, variables, cubes, budget.HeuristicWork(variables), poller)) return false;
+  if (Shorter(cubes, result.Cubes)) result.Cubes = std::move(cubes);
+  return true;
+}
+
+// The recursive irredundant cover of on with its variables taken in another order (order[j] is
+// where variable j goes), numbered as on's again.
+std::optional<std::vector<TCube>> ReorderedCover(const TBits& on, std::size_t variables,
+                                                 const std::vector<std::uint32_t>& order, TPoller& poller) {
+  TBits reordered(on.size(), 0);
+  for (std::uint64_t m = 0; m < (std::uint64_t{1} << variables); ++m) {
+    if (!((on[m / 64] >> (m % 64)) & 1)) continue;
+    std::uint64_t moved = 0;
+    for (std::size_t j = 0; j < variables; ++j) moved |= ((m >> j) & 1) << order[j];
+    reordered[moved / 64] |= std::uint64_t{1} << (moved % 64);
+  }
+  const TCoverResult cover = IrredundantCover(reordered, variables, poller);
+  if (cover.Cancelled) return std::nullopt;
+  std::vector<TCube> cubes;
+  for (const TCube& cube : cover.Cubes) {
+    TCube back;
+    for (std::size_t j = 0; j < variables; ++j) {
+      back.Care |= ((cube.Care >> order[j]) & 1) << j;
+      back.Value |= ((cube.Value >> order[j]) & 1) << j;
+    }
+    cubes.push_back(back);
+  }
+  return cubes;
+}
+
+}  // namespace
+
+TCoverResult MinimumCover(const TBits& on, std::size_t variables, TBudget budget, TPoller& poller,
+                          const std::vector<TCube>& start) {
   TCoverResult result;
   poller.Stage("Finding the candidate terms");
   bool overLimit = false;
@@ -31,7 +93,7 @@ TCoverResult MinimumCover(const TBits& on, std::size_t variables, TBudget budget
       result.Cancelled = true;
       return result;
     }
-    result = IrredundantCover(on, variables, poller);
+    result = ShortCover(on, variables, budget, poller, start);
     result.StoppedAtBudget = !result.Cancelled;
     return result;
   }
@@ -43,14 +105,28 @@ TCoverResult MinimumCover(const TBits& on, std::size_t variables, TBudget budget
   std::size_t entries = 0;
   for (const TCube& cube : *primes)
     entries += std::size_t{1} << (variables - static_cast<std::size_t>(LiteralCount(cube)));
-  // Beyond this many entries the table would not fit in memory either.
-  constexpr std::size_t kMaxEntries = 32'000'000;
+  // Beyond this many entries the table would not fit in the memory a minimisation may take (each
+  // entry is held twice while the table is first reduced).
+  constexpr std::size_t kMaxEntries = 10'000'000;
   if (entries > kMaxEntries) {
-    result = IrredundantCover(on, variables, poller);
+    result = ShortCover(on, variables, budget, poller, start);
     result.StoppedAtBudget = !result.Cancelled;
     return result;
   }
   std::vector<std::vector<std::uint32_t>> coveredBy(minterms);
+  {
+    // Each row at its final size at once: a row grown by doubling would hold up to twice that.
+    std::vector<std::uint32_t> counts(minterms, 0);
+    for (const TCube& cube : *primes) {
+      const std::uint32_t freeBits = ~cube.Care & static_cast<std::uint32_t>(minterms - 1);
+      std::uint32_t subset = 0;
+      do {
+        ++counts[cube.Value | subset];
+        subset = (subset - freeBits) & freeBits;
+      } while (subset != 0);
+    }
+    for (std::size_t m = 0; m < minterms; ++m) coveredBy[m].reserve(counts[m]);
+  }
   for (std::uint32_t p = 0; p < primes->size(); ++p) {
     const TCube cube = (*primes)[p];
     const std::uint32_t freeBits = ~cube.Care & static_cast<std::uint32_t>(minterms - 1);
@@ -78,11 +154,53 @@ TCoverResult MinimumCover(const TBits& on, std::size_t variables, TBudget budget
     result.Cancelled = true;
     return result;
   }
+  if (solution.TableTooLarge) {
+    result = ShortCover(on, variables, budget, poller, start);
+    result.StoppedAtBudget = !result.Cancelled;
+    return result;
+  }
   for (std::uint32_t c : solution.Columns) result.Cubes.push_back((*primes)[c]);
-  // A cover found before the budget ran out may hold a product the others make redundant.
-  if (!solution.Proven) DropRedundantCubes(result.Cubes, variables);
+  // A cover found before the budget ran out may hold a product the others make redundant, and the
+  // expand / irredundant / reduce iteration may shorten it further.
+  if (!solution.Proven) {
+    DropRedundantCubes(result.Cubes, variables);
+    if (!ImproveCover(on, variables, result.Cubes, budget.HeuristicWork(variables), poller) ||
+        !TryStart(on, variables, budget, poller, start, result)) {
+      result.Cubes.clear();
+      result.Cancelled = true;
+      return result;
+    }
+  }
   result.Proven = solution.Proven;
   result.StoppedAtBudget = solution.StoppedAtBudget;
+  return result;
+}
+
+TCoverResult ShortCover(const TBits& on, std::size_t variables, const TBudget& budget, TPoller& poller,
+                        const std::vector<TCube>& start) {
+  TCoverResult result = IrredundantCover(on, variables, poller);
+  if (result.Cancelled) return result;
+  poller.Stage("Shortening the form");
+  // Up to 16 variables a function comes here only when its covering table is too large to build
+  // or to reduce, which leaves the time of the exact search to the iteration.
+  const std::uint64_t work = budget.HeuristicWork(variables) * (variables <= 16 ? kShortCoverWorkFactor : 1);
+  bool cancelled = !ImproveCover(on, variables, result.Cubes, work, poller);
+  // The recursive cover depends much on the order of the variables, and the iteration on where it
+  // starts: a few other orders, each improved with half the work, up to 20 variables (beyond, the
+  // reordering itself takes long).
+  std::mt19937 random(1);
+  for (std::size_t round = 0; round < kReorderedStarts && variables <= 20 && !cancelled; ++round) {
+    std::vector<std::uint32_t> order(variables);
+    std::iota(order.begin(), order.end(), 0u);
+    std::shuffle(order.begin(), order.end(), random);
+    std::optional<std::vector<TCube>> cubes = ReorderedCover(on, variables, order, poller);
+    cancelled = !cubes || !ImproveCover(on, variables, *cubes, work / 2, poller);
+    if (!cancelled && Shorter(*cubes, result.Cubes)) result.Cubes = std::move(*cubes);
+  }
+  if (cancelled || !TryStart(on, variables, budget, poller, start, result)) {
+    result.Cubes.clear();
+    result.Cancelled = true;
+  }
   return result;
 }
 

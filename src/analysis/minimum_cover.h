@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <vector>
 
 #include "bits.h"
 #include "budget.h"
@@ -13,6 +14,16 @@ namespace analysis {
 // A minimum cover of a function of at most 16 variables by its prime implicants: exact unless the
 // minimisation spends budget (which holds what the work before has charged), when it gives the
 // best irredundant cover found.
-TCoverResult MinimumCover(const TBits& on, std::size_t variables, TBudget budget, TPoller& poller);
+// start, when not empty, is a cover of the function (the products the expression itself is written
+// with) that a cover not proven minimal is never worse than.
+TCoverResult MinimumCover(const TBits& on, std::size_t variables, TBudget budget, TPoller& poller,
+                          const std::vector<TCube>& start = {});
+
+// A short cover without the exact search, for any function of at most 24 variables: the recursive
+// irredundant cover, and up to 20 variables that cover with the variables in a few other orders,
+// each improved by the expand / irredundant / reduce iteration within the budget's heuristic work;
+// start, when not empty, is improved as well; the shortest wins. Not proven.
+TCoverResult ShortCover(const TBits& on, std::size_t variables, const TBudget& budget, TPoller& poller,
+                        const std::vector<TCube>& start = {});
 
 }  // namespace analysis

@@ -101,8 +101,10 @@ bool TCoverTable::RemoveDominatedRows(TRows& rows) {
       if (!found || list.size() < candidates.size()) candidates = list;
       found = true;
     }
+    fWork += candidates.size();
     for (std::uint32_t j : candidates) {
       if (j == i || dead[j] || rows[j].size() <= rows[i].size()) continue;
+      fWork += rows[j].size();
       if (Includes(rows[j], rows[i])) {
         dead[j] = true;
         any = true;
@@ -136,7 +138,9 @@ bool TCoverTable::RemoveDominatedColumns(TRows& rows) {
       const std::uint32_t other = fLocal[d];
       if (d == c || dead[other]) continue;
       const std::span<const std::uint32_t> theirs = columnRows[other];
+      ++fWork;
       if (fCosts[d] > fCosts[c] || theirs.size() < mine.size()) continue;
+      fWork += theirs.size();
       if (theirs.size() == mine.size() && fCosts[d] == fCosts[c] && d > c) continue;
       if (Includes(theirs, mine)) {
         dead[k] = true;

@@ -121,7 +121,12 @@ bool CheckCombinations(const std::vector<std::string>& positional, TCliOptions& 
       error = "--format csv does not apply to --kmap (text or markdown)";
       return false;
     }
-    if (!options.Table || options.Classify) {
+    if (!options.Table) {
+      error = options.Format == TCliTableFormat::MARKDOWN ? "--format needs --table or --kmap"
+                                                          : "--format needs --table";
+      return false;
+    }
+    if (options.Classify) {
       error = "--format csv and --format markdown need --table alone";
       return false;
     }
@@ -280,8 +285,8 @@ Options:
                         FALSE before TRUE (at most 24 variables)
       --format FORMAT   the form of --table: text (aligned columns, the
                         default), csv or markdown; csv and markdown print the
-                        table alone, as --quiet does; --kmap takes text or
-                        markdown
+                        table alone, as --quiet does; it needs --table
+                        (markdown: --table or --kmap)
       --classify        say whether EXPRESSION is a tautology (True under
                         every assignment), a contradiction (False under every
                         one) or satisfiable (True under some), for any number
@@ -293,11 +298,16 @@ Options:
                         assignment under which they differ; any size
       --equiv-file FILE read OTHER from FILE, as --file reads EXPRESSION
       --simplify        print a minimal sum of products equal to EXPRESSION
-                        (fewest products, then fewest literals), proven minimal
-                        up to 16 variables; from 17 to 24 an irredundant sum of
-                        prime implicants, said to be not proven minimal;
-                        more than 24 variables are refused
-      --cnf             the same for a minimal product of sums
+                        (fewest products, then fewest literals); it is proven
+                        minimal only when the search finished within its
+                        budget, which it can up to 16 variables; otherwise
+                        (many random functions of 8 or more variables, and
+                        always from 17 to 24) a short irredundant sum of prime
+                        implicants, said to be not proven minimal; more than
+                        24 variables are refused
+      --cnf             the same for a minimal product of sums (fewest sums,
+                        then fewest literals); when not proven minimal, an
+                        irredundant product of prime implicates
       --kmap            print the Karnaugh map of EXPRESSION over its variables
                         without a --set value (at most 6): Gray-coded rows and
                         columns, 1 and 0 in the cells, two or four maps side
