@@ -71,24 +71,28 @@ struct TRun {
 TRun Run(const TLocalTable& table, const std::vector<double>& objective, std::size_t maxColumns,
          const std::vector<char>& start, std::int64_t pivots, TPoller& poller) {
   const int columns = static_cast<int>(table.Columns);
-  CoinPackedMatrix matrix(false, 0, 0);
-  matrix.setDimensions(0, columns);
-  std::vector<int> indexes;
-  std::vector<double> ones(table.Columns, 1.0);
+  // The rows one after another, packed at once: appended one by one, each would copy the matrix.
+  std::vector<int> indexes, starts, lengths;
+  indexes.reserve(table.Entries + (maxColumns > 0 ? table.Columns : 0));
   for (const TRow& row : table.Rows) {
-    indexes.assign(row.begin(), row.end());
-    matrix.appendRow(static_cast<int>(indexes.size()), indexes.data(), ones.data());
+    starts.push_back(static_cast<int>(indexes.size()));
+    lengths.push_back(static_cast<int>(row.size()));
+    indexes.insert(indexes.end(), row.begin(), row.end());
   }
   std::vector<double> rowLower(table.Rows.size(), 1.0), rowUpper(table.Rows.size(), COIN_DBL_MAX);
   if (maxColumns > 0) {
-    indexes.resize(table.Columns);
-    for (int j = 0; j < columns; ++j) indexes[static_cast<std::size_t>(j)] = j;
-    matrix.appendRow(columns, indexes.data(), ones.data());
+    starts.push_back(static_cast<int>(indexes.size()));
+    lengths.push_back(columns);
+    for (int j = 0; j < columns; ++j) indexes.push_back(j);
     // As many columns as that: no cover has fewer, and the relaxation, which would take fewer, is
     // much tighter held to as many.
     rowLower.push_back(static_cast<double>(maxColumns));
     rowUpper.push_back(static_cast<double>(maxColumns));
   }
+  const std::vector<double> ones(indexes.size(), 1.0);
+  const CoinPackedMatrix matrix(false, columns, static_cast<int>(starts.size()),
+                                static_cast<CoinBigIndex>(indexes.size()), ones.data(), indexes.data(),
+                                starts.data(), lengths.data());
   const std::vector<double> columnLower(table.Columns, 0.0), columnUpper(table.Columns, 1.0);
   OsiClpSolverInterface solver;
   solver.messageHandler()->setLogLevel(0);
