@@ -263,3 +263,18 @@ std::string Respelled(std::string_view text, const std::vector<std::string>& nam
   });
   return respelled;
 }
+
+void RespellVariables(TEquivalence& found, const std::vector<std::string>& leftSpellings,
+                      const TCompiledExpression& right, const std::vector<std::string>& rightSpellings) {
+  const std::size_t leftCount = std::min(leftSpellings.size(), found.Variables.size());
+  std::copy(leftSpellings.begin(), leftSpellings.begin() + static_cast<std::ptrdiff_t>(leftCount),
+            found.Variables.begin());
+  if (found.Variables.size() == leftCount) return;
+  std::unordered_map<std::string_view, std::size_t> rightIndex;
+  for (std::size_t i = 0; i < right.Variables().size() && i < rightSpellings.size(); ++i)
+    rightIndex.emplace(right.Variables()[i], i);
+  for (auto name = found.Variables.begin() + static_cast<std::ptrdiff_t>(leftCount);
+       name != found.Variables.end(); ++name) {
+    if (const auto at = rightIndex.find(*name); at != rightIndex.end()) *name = rightSpellings[at->second];
+  }
+}

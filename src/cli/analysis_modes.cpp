@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <string_view>
-#include <unordered_map>
 
 #include "analysis.h"
 #include "kmap.h"
@@ -24,21 +23,12 @@ int Equivalence(const TCliOptions& options, TCliReporter& reporter) {
   const std::optional<TCompiledExpression> right = reporter.CompileExpression(*options.Other);
   if (!right) return kExitFailed;
   TEquivalence found = TBooleanAnalyser().CheckEquivalence(*left, *right, options.Values);
-  // The names as first written: the expression's variables come first, in order, then the other's
-  // new ones, looked up by name (an expression may have tens of thousands).
+  // The names as first written; the other's are needed only where it brings new ones.
   const std::vector<std::string> leftNames = DisplayNames(*options.Expression, *left);
-  const std::size_t leftCount = std::min(leftNames.size(), found.Variables.size());
-  std::copy(leftNames.begin(), leftNames.begin() + static_cast<std::ptrdiff_t>(leftCount),
-            found.Variables.begin());
-  if (found.Variables.size() > leftCount) {
-    const std::vector<std::string> rightNames = DisplayNames(*options.Other, *right);
-    std::unordered_map<std::string_view, std::size_t> rightIndex;
-    for (std::size_t i = 0; i < right->Variables().size(); ++i) rightIndex.emplace(right->Variables()[i], i);
-    for (auto name = found.Variables.begin() + static_cast<std::ptrdiff_t>(leftCount);
-         name != found.Variables.end(); ++name) {
-      if (const auto at = rightIndex.find(*name); at != rightIndex.end()) *name = rightNames[at->second];
-    }
-  }
+  const std::vector<std::string> rightNames = found.Variables.size() > leftNames.size()
+                                                  ? DisplayNames(*options.Other, *right)
+                                                  : std::vector<std::string>();
+  RespellVariables(found, leftNames, *right, rightNames);
   Report(reporter, EquivalenceText(found, "EXPRESSION", "OTHER"));
   return found.Equivalent ? kExitTrue : kExitFalse;
 }

@@ -12,7 +12,6 @@
 #include <QTimer>
 #include <exception>
 #include <memory>
-#include <unordered_map>
 
 #include "ansi_text.h"
 #include "background_job.h"
@@ -308,17 +307,7 @@ void TAnalysisCommands::CompareWith() {
       [left = std::move(*left), right = std::move(*right), leftSpellings, rightSpellings,
        found](const TAnalysisControl& control) {
         *found = TBooleanAnalyser().CheckEquivalence(left, right, {}, control);
-        // The names as first written: the expression's first, then the other's new ones. One lookup
-        // per name, as an expression may have tens of thousands.
-        std::unordered_map<std::string, std::string> spellings;
-        for (std::size_t i = 0; i < leftSpellings.size(); ++i)
-          spellings.emplace(left.Variables()[i], leftSpellings[i]);
-        for (std::size_t i = 0; i < rightSpellings.size(); ++i)
-          spellings.emplace(right.Variables()[i], rightSpellings[i]);
-        for (std::string& name : found->Variables) {
-          if (const auto spelling = spellings.find(name); spelling != spellings.end())
-            name = spelling->second;
-        }
+        RespellVariables(*found, leftSpellings, right, rightSpellings);
       },
       [log = fLog, found] {
         if (found->Status == TAnalysisStatus::CANCELLED) return false;

@@ -25,7 +25,6 @@
 #include <QToolBar>
 #include <algorithm>
 #include <limits>
-#include <unordered_map>
 
 #include "ansi_text.h"
 #include "background_job.h"
@@ -58,19 +57,6 @@ QString HistoryItemText(const QString& expression) {
 }
 
 const QString kTitle = QStringLiteral("Tarnivel Workbench");
-
-// The names as first written: the expression's first, then the other's new ones, for a list of
-// upper-case names. One lookup per name, as an expression may have tens of thousands.
-void Respell(std::vector<std::string>& names, const TCheckOutcome& left, const TCheckOutcome& right) {
-  std::unordered_map<std::string, std::string> spellings;
-  for (const TCheckOutcome* side : {&left, &right}) {
-    for (std::size_t i = 0; i < side->Names.size(); ++i)
-      spellings.emplace(side->Compiled->Variables()[i], side->Names[i]);
-  }
-  for (std::string& name : names) {
-    if (const auto spelling = spellings.find(name); spelling != spellings.end()) name = spelling->second;
-  }
-}
 
 }  // namespace
 
@@ -599,7 +585,7 @@ void TWorkbenchWindow::Compare() {
       QStringLiteral("Comparing..."),
       [left, right, found](const TAnalysisControl& control) {
         *found = TBooleanAnalyser().CheckEquivalence(*left->Compiled, *right->Compiled, {}, control);
-        Respell(found->Variables, *left, *right);
+        RespellVariables(*found, left->Names, *right->Compiled, right->Names);
       },
       [this, left, right, found] {
         auto compared = std::make_shared<TCompareOutcome>();

@@ -342,10 +342,6 @@ TEST(CliAnalysis, LargeExpressionsFromFiles) {
 }
 
 TEST(CliAnalysis, UsageErrors) {
-  struct TUsage {
-    std::vector<std::string> args;
-    std::string error;
-  };
   const TUsage cases[] = {
       {{"--simplify", "--cnf", "a"}, "--simplify and --cnf cannot be used together"},
       {{"--classify", "--equiv", "b", "a"}, "--classify and --equiv cannot be used together"},
@@ -360,14 +356,7 @@ TEST(CliAnalysis, UsageErrors) {
       {{"-f"}, "option '-f' needs FILE"},
       {{"--simplify"}, "--simplify needs an EXPRESSION argument or --file FILE"},
   };
-  for (const TUsage& row : cases) {
-    SCOPED_TRACE(row.error);
-    const TRun run = RunCli(row.args, "true\n");
-    EXPECT_EQ(run.Err,
-              Lines({"tarnivel-cli: " + row.error, "Try 'tarnivel-cli --help' for more information."}));
-    EXPECT_EQ(run.Out, "");
-    EXPECT_EQ(run.Status, 64);
-  }
+  for (const TUsage& row : cases) CheckUsage(row);
 }
 
 }  // namespace

@@ -101,10 +101,6 @@ TEST(CliKarnaughMap, Minterms) {
 }
 
 TEST(CliKarnaughMap, UsageErrors) {
-  struct TUsage {
-    std::vector<std::string> args;
-    std::string error;
-  };
   const TUsage cases[] = {
       {{"--kmap", "--simplify", "a"}, "--simplify and --kmap cannot be used together"},
       {{"--kmap", "-t", "a"}, "--table and --kmap cannot be used together"},
@@ -113,14 +109,7 @@ TEST(CliKarnaughMap, UsageErrors) {
       {{"--kmap", "--format", "markdown", "-v", "a"}, "--format and --tokens cannot be used together"},
       {{"--kmap"}, "--kmap needs an EXPRESSION argument or --file FILE"},
   };
-  for (const TUsage& row : cases) {
-    SCOPED_TRACE(row.error);
-    const TRun run = RunCli(row.args, "true\n");
-    EXPECT_EQ(run.Err,
-              Lines({"tarnivel-cli: " + row.error, "Try 'tarnivel-cli --help' for more information."}));
-    EXPECT_EQ(run.Out, "");
-    EXPECT_EQ(run.Status, 64);
-  }
+  for (const TUsage& row : cases) CheckUsage(row);
 }
 
 }  // namespace

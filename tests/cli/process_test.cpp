@@ -389,10 +389,6 @@ TEST(CliProcess, TruthTableRowsMatchTheirCells) {
 }
 
 TEST(CliProcess, UsageErrors) {
-  struct TUsage {
-    std::vector<std::string> args;
-    std::string error;
-  };
   const TUsage cases[] = {
       {{"-x"}, "unknown option '-x'"},
       {{"-t¬"}, "unknown option '-¬'"},
@@ -415,14 +411,7 @@ TEST(CliProcess, UsageErrors) {
       {{"-s", "\x1b[2J=TRUE", "a"}, "-s '\u241b[2J=TRUE': NAME must be a run of the letters A to Z"},
       {{"--set=a=\u202Etrue", "a"}, "--set 'a=<U+202E>true': VALUE must be TRUE or FALSE"},
   };
-  for (const TUsage& row : cases) {
-    SCOPED_TRACE(row.error);
-    const TRun run = RunCli(row.args, "true\n");
-    EXPECT_EQ(run.Err,
-              Lines({"tarnivel-cli: " + row.error, "Try 'tarnivel-cli --help' for more information."}));
-    EXPECT_EQ(run.Out, "");
-    EXPECT_EQ(run.Status, 64);
-  }
+  for (const TUsage& row : cases) CheckUsage(row);
 }
 
 TEST(CliProcess, HelpAndVersion) {

@@ -210,3 +210,12 @@ void Check(const TCase& row) {
   EXPECT_EQ(run.Err, row.err);
   EXPECT_EQ(run.Status, row.status);
 }
+
+void CheckUsage(const TUsage& row) {
+  SCOPED_TRACE(row.error);
+  const TRun run = RunCli(row.args, "true\n");
+  EXPECT_EQ(run.Err,
+            Lines({"tarnivel-cli: " + row.error, "Try 'tarnivel-cli --help' for more information."}));
+  EXPECT_EQ(run.Out, "");
+  EXPECT_EQ(run.Status, 64);
+}

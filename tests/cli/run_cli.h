@@ -38,6 +38,15 @@ struct TCase {
 // Runs row's arguments and input, and expects its outputs and status.
 void Check(const TCase& row);
 
+// A command line that the program refuses before reading anything: args and the message it gives.
+struct TUsage {
+  std::vector<std::string> args;
+  std::string error;
+};
+// Runs row's arguments and expects the usage error: the message and the hint on standard error,
+// nothing on standard output, exit status 64.
+void CheckUsage(const TUsage& row);
+
 // Standard streams for RunCliWith that RunCli does not set up.
 struct TStdio {
   // Written into the pipe one after another, with a pause between two, so that the program finds

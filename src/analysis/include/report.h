@@ -69,3 +69,9 @@ std::vector<std::string> DisplayNames(std::string_view text, const TCompiledExpr
 // its spelling have the same length.
 std::string Respelled(std::string_view text, const std::vector<std::string>& names,
                       const std::vector<std::string>& spellings);
+
+// found's variables (left's in order, then right's new ones) in the spellings of DisplayNames that
+// each expression gave: leftSpellings for left's, rightSpellings for right's. One lookup per name
+// of right's, as an expression may have tens of thousands.
+void RespellVariables(TEquivalence& found, const std::vector<std::string>& leftSpellings,
+                      const TCompiledExpression& right, const std::vector<std::string>& rightSpellings);
