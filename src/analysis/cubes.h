@@ -3,9 +3,11 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "bits.h"
+#include "poller.h"
 
 namespace analysis {
 
@@ -22,6 +24,10 @@ inline int LiteralCount(TCube cube) { return __builtin_popcount(cube.Care); }
 
 // Whether every minterm of cube is in bits.
 bool CubeInside(TCube cube, const TBits& bits, std::size_t variables);
+
+// The function a cover computes over `variables` variables (at most 24): the minterms of its cubes,
+// a word at a time; nothing when the caller cancels.
+std::optional<TBits> CoverBits(const std::vector<TCube>& cubes, std::size_t variables, TPoller& poller);
 
 // Removes the cubes whose minterms the other cubes all cover, the dearest first (then the later).
 void DropRedundantCubes(std::vector<TCube>& cubes, std::size_t variables);

@@ -184,13 +184,26 @@ TMinimalForm Minimise(const TCompiledExpression& expression, const TVariableValu
   }
   TPoller poller(control);
   poller.Stage("Evaluating the truth table");
-  std::optional<TBits> bits = FunctionBits(expression, free, poller);
+  // A product of sums of the function is the complement of a sum of products of its complement:
+  // bits is the function covered, the complement for a product of sums. An expression written as
+  // a sum of products or a product of sums gives the table from its terms, a word at a time, rather
+  // than by running it over every row.
+  std::vector<TCube> written = WrittenCover(expression, free, productOfSums);
+  std::optional<TBits> bits;
+  if (!written.empty()) {
+    bits = CoverBits(written, n, poller);
+  } else if (const std::vector<TCube> opposite = WrittenCover(expression, free, !productOfSums);
+             !opposite.empty()) {
+    bits = CoverBits(opposite, n, poller);
+    if (bits) bits = Complement(*bits, n);
+  } else {
+    bits = FunctionBits(expression, free, poller);
+    if (bits && productOfSums) bits = Complement(*bits, n);
+  }
   if (!bits) {
     form.Status = TAnalysisStatus::CANCELLED;
     return form;
   }
-  // A product of sums of the function is the complement of a sum of products of its complement.
-  if (productOfSums) bits = Complement(*bits, n);
 
   // Minimised on the variables it depends on: a constant at once, and the others leave no trace.
   const std::vector<std::size_t> support = Support(*bits, n);
@@ -204,7 +217,7 @@ TMinimalForm Minimise(const TCompiledExpression& expression, const TVariableValu
     budget.ChargeTable(expression.Steps().size(), WordCount(n));
     // The products the expression is written with, on the variables of the support: a literal of
     // a variable the function does not depend on can go from any product of it.
-    std::vector<TCube> start = WrittenCover(expression, free, productOfSums);
+    std::vector<TCube> start = std::move(written);
     for (TCube& cube : start) {
       TCube projectedCube;
       for (std::size_t j = 0; j < support.size(); ++j) {

@@ -575,6 +575,106 @@ TEST(Minimise, FunctionBitsMatchTheEvaluator) {
   }
 }
 
+// Random products over A, B, ... (count of them) joined into a sum of products, or the same as sums
+// joined into a product of sums; now and then a constant among the literals.
+std::string RandomWrittenForm(std::mt19937& random, int count, int terms, bool productOfSums) {
+  const std::vector<std::string> names = Names(count);
+  const char* const inner = productOfSums ? " ^ " : " & ";
+  const char* const outer = productOfSums ? " & " : " ^ ";
+  std::string text;
+  for (int t = 0; t < terms; ++t) {
+    std::string term;
+    for (int j = 0; j < count; ++j) {
+      if (random() % 3 != 0) continue;
+      term += (term.empty() ? "" : inner) + (random() % 2 ? kNot : "") + names[j];
+    }
+    if (random() % 17 == 0)
+      term += (term.empty() ? "" : inner) + std::string(random() % 2 ? "TRUE" : "FALSE");
+    if (term.empty()) term = names[random() % count];
+    text += (t ? outer : "") + ("(" + term + ")");
+  }
+  return text;
+}
+
+// A sum of products or a product of sums as written gives its table from its terms: the same bits
+// as running it, for the form it is written in and the other, with and without fixed variables.
+TEST(Minimise, WrittenFormsKeepTheirValue) {
+  std::mt19937 random(23);
+  const TBooleanAnalyser analyser;
+  for (int round = 0; round < 120; ++round) {
+    const int variables = 1 + round % 11;
+    const bool productOfSums = round % 2 == 1;
+    const std::string input =
+        RandomWrittenForm(random, variables, 1 + static_cast<int>(random() % 30), productOfSums);
+    const TCompiledExpression compiled = CompileChecked(input);
+    for (const TMinimalForm& form :
+         {analyser.MinimiseSumOfProducts(compiled), analyser.MinimiseProductOfSums(compiled)}) {
+      EXPECT_TRUE(form.ProvenMinimal) << input;
+      ExpectSameFunction(input, form);
+    }
+    if (variables < 3) continue;
+    const TVariableValues fixed{{"B", random() % 2 == 0}};
+    const std::vector<std::string> names = Names(variables);
+    std::vector<std::string> rest;
+    for (const std::string& name : names)
+      if (name != "B") rest.push_back(name);
+    for (const bool sum : {true, false}) {
+      const TMinimalForm form = sum ? analyser.MinimiseSumOfProducts(compiled, fixed)
+                                    : analyser.MinimiseProductOfSums(compiled, fixed);
+      SCOPED_TRACE(input + "  =>  " + form.Text);
+      const TCompiledExpression minimal = CompileChecked(form.Text);
+      std::vector<std::string> all = rest;
+      all.push_back("B");
+      const std::vector<bool> expected = TruthTable(compiled, all);
+      const std::vector<bool> got = TruthTable(minimal, all);
+      // Only the rows where B takes its fixed value must agree.
+      const std::uint32_t bBit = 1u << (all.size() - 1);
+      for (std::uint32_t m = 0; m < expected.size(); ++m) {
+        if (((m & bBit) != 0) != fixed.at("B")) continue;
+        ASSERT_EQ(got[m], expected[m]) << "row " << m;
+      }
+    }
+  }
+}
+
+// The table of a cover filled a word at a time against the products written out and evaluated.
+TEST(Minimise, CoverBitsMatchTheEvaluatedProducts) {
+  std::mt19937 random(29);
+  TAnalysisControl control;
+  analysis::TPoller poller(control);
+  for (const std::size_t n : {1u, 3u, 6u, 7u, 9u, 12u, 17u}) {
+    for (int round = 0; round < 4; ++round) {
+      std::vector<analysis::TCube> cubes;
+      const std::vector<std::string> names = Names(static_cast<int>(n));
+      // Every variable named first, in order, so that variable j is bit j of the minterm.
+      std::string text;
+      for (const std::string& name : names) text += name + " & ";
+      text += "FALSE";
+      for (int t = 0; t < 1 + round * 7; ++t) {
+        analysis::TCube cube;
+        std::string term;
+        for (std::size_t j = 0; j < n; ++j) {
+          if (random() % 2 != 0) continue;
+          const bool positive = random() % 2;
+          cube.Care |= 1u << j;
+          cube.Value |= positive ? 1u << j : 0;
+          term += (term.empty() ? "" : " & ") + (positive ? "" : kNot) + names[j];
+        }
+        cubes.push_back(cube);
+        text += " ^ " + (term.empty() ? std::string("TRUE") : term);
+      }
+      SCOPED_TRACE(text.substr(0, 120));
+      const TCompiledExpression compiled = CompileChecked(text);
+      const analysis::TFreeVariables free(compiled.Variables(), {});
+      ASSERT_EQ(free.Count(), n);
+      const std::optional<analysis::TBits> expected = analysis::FunctionBits(compiled, free, poller);
+      const std::optional<analysis::TBits> got = analysis::CoverBits(cubes, n, poller);
+      ASSERT_TRUE(expected && got);
+      EXPECT_EQ(*got, *expected);
+    }
+  }
+}
+
 // The prime implicants against every product of up to eleven variables, on random functions.
 TEST(Minimise, PrimeImplicantsMatchEveryProductTried) {
   std::mt19937 random(13);
