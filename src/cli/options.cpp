@@ -303,8 +303,9 @@ Options:
                         budget, which it can up to 16 variables; otherwise
                         (many random functions of 8 or more variables, and
                         always from 17 to 24) a short irredundant sum of prime
-                        implicants, said to be not proven minimal; more than
-                        24 variables are refused
+                        implicants, said to be not proven minimal; at most
+                        about 2 s and 100 MB up to 16 variables, 10 s and
+                        500 MB up to 24; more than 24 variables are refused
       --cnf             the same for a minimal product of sums (fewest sums,
                         then fewest literals); when not proven minimal, an
                         irredundant product of prime implicates
