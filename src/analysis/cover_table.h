@@ -62,6 +62,11 @@ class TCoverTable {
   TColumnRows ColumnRows(const TRows& rows, TRow& columns);
   // A column's local number from the last ColumnRows that met it.
   std::uint32_t Local(std::uint32_t column) const { return fLocal[column]; }
+  // Numbers columns locally again as the ColumnRows that gave them did, after other work on the
+  // table (Components) has used the numbers.
+  void Renumber(const TRow& columns) {
+    for (std::uint32_t k = 0; k < columns.size(); ++k) fLocal[columns[k]] = k;
+  }
 
   // Applies the reductions (essential columns, dominated rows, dominated columns) until none
   // applies; the columns they force join chosen, their cost cost. False when some row can no longer
