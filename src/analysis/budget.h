@@ -40,8 +40,9 @@ class TBudget {
   // the budget (the bound then stops short and leaves the rest to the search's next step).
   bool ChargeBoundRound(std::uint64_t entries);
 
-  // The budget as set (0: none).
+  // The budget as set (0: none), and what is left of it.
   std::uint64_t Units() const { return fUnits; }
+  std::uint64_t Left() const { return fUnits > fSpent ? fUnits - fSpent : 0; }
 
   // The minterms that improving a cover of a function of `variables` variables, left at the budget
   // or found without the exact search, may visit: kHeuristicPerUnit per unit of the budget, but
