@@ -152,7 +152,7 @@ bool TCoverSearch::ReduceAndBound(TRows& rows, TRow& chosen, std::uint64_t& cost
       return false;
     }
     std::uint32_t independent = 0;
-    columnRows = fTable.ColumnRows(rows, columns);
+    if (!fTable.TakeIndex(columns, columnRows)) columnRows = fTable.ColumnRows(rows, columns);
     const std::uint64_t bound = cost + IndependentSetBound(fTable, rows, columnRows, independent);
     if (bound >= fBestCost) return false;
     // A cover that takes a column outside the independent rows costs at least the bound and that

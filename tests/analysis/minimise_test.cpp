@@ -459,6 +459,42 @@ TEST(Minimise, TheLagrangianBoundMeetsItsReference) {
   EXPECT_GT(compared, 150);
 }
 
+// The index that the reductions hand on is the one the rows they leave would be given afresh,
+// with the same local numbers, however many rounds they took: the search bounds and branches on it.
+TEST(Minimise, TheReductionsHandOnTheIndexOfTheRowsTheyLeave) {
+  TAnalysisControl control;
+  analysis::TPoller poller(control);
+  int indexed = 0;
+  for (std::uint32_t seed = 0; seed < 40; ++seed) {
+    const std::size_t n = 4 + seed % 6;
+    const analysis::TCoverProblem problem = PrimeCoverProblem(RandomFunction(n, seed, 2 + seed % 3), n);
+    analysis::TCoverTable table(problem.Costs, poller);
+    analysis::TRows rows = problem.Rows;
+    analysis::TRow chosen;
+    std::uint64_t cost = 0;
+    ASSERT_TRUE(table.Reduce(rows, chosen, cost));
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    analysis::TRow columns;
+    analysis::TColumnRows columnRows;
+    if (!table.TakeIndex(columns, columnRows)) {
+      EXPECT_TRUE(rows.empty());
+      continue;
+    }
+    ++indexed;
+    EXPECT_FALSE(table.TakeIndex(columns, columnRows));  // taken once
+    std::vector<std::uint32_t> local;
+    for (std::uint32_t c : columns) local.push_back(table.Local(c));
+    analysis::TRow fresh;
+    const analysis::TColumnRows freshRows = table.ColumnRows(rows, fresh);
+    ASSERT_EQ(columns, fresh);
+    for (std::uint32_t k = 0; k < columns.size(); ++k) {
+      EXPECT_EQ(local[k], table.Local(columns[k]));
+      EXPECT_TRUE(std::ranges::equal(columnRows[k], freshRows[k])) << "column " << columns[k];
+    }
+  }
+  EXPECT_GT(indexed, 20);
+}
+
 TEST(Minimise, EveryFunctionOfThreeVariablesThroughTheText) {
   const std::vector<TCost> best = ExhaustiveMinimumCosts();
   const TBooleanAnalyser analyser;
