@@ -46,8 +46,15 @@ class TCoverSearch {
   // The branches on the row of rows with fewest columns.
   void BranchOnRow(const TRows& rows, const TColumnRows& columnRows, const TRow& chosen, std::uint64_t cost);
 
+  // A row to fill, from the rows of the steps that have ended when there is one (its storage is
+  // reused; a step's rows would otherwise each cost an allocation).
+  TRow SpareRow();
+  // The rows' storage, for the steps to come.
+  void GiveBack(TRows& rows);
+
   TCoverTable& fTable;
   TBudget& fBudget;
+  std::vector<TRow> fSpare;
   TRow fBest;
   std::uint64_t fBestCost = std::numeric_limits<std::uint64_t>::max();
 };
@@ -118,7 +125,30 @@ TRow TCoverSearch::Greedy(const TRows& rows) {
   return result;
 }
 
+TRow TCoverSearch::SpareRow() {
+  if (fSpare.empty()) return {};
+  TRow row = std::move(fSpare.back());
+  fSpare.pop_back();
+  row.clear();
+  return row;
+}
+
+void TCoverSearch::GiveBack(TRows& rows) {
+  for (TRow& row : rows) {
+    if (row.capacity() > 0) fSpare.push_back(std::move(row));
+  }
+  rows.clear();
+}
+
 void TCoverSearch::Branch(TRows rows, TRow chosen, std::uint64_t cost) {
+  // However the step ends, its rows' storage goes to the steps after it (parts, which may come to
+  // hold them, outlives the guard).
+  std::vector<TRows> parts;
+  struct TGiveBack {
+    TCoverSearch& Search;
+    TRows* Rows;
+    ~TGiveBack() { Search.GiveBack(*Rows); }
+  } giveBack{*this, &rows};
   if (fBudget.Exhausted() || fTable.Cancelled()) return;
   if (fTable.Stopped()) return;
   // The work of a step is about the size of its table.
@@ -128,13 +158,14 @@ void TCoverSearch::Branch(TRows rows, TRow chosen, std::uint64_t cost) {
   TRow columns;
   TColumnRows columnRows;
   if (!ReduceAndBound(rows, chosen, cost, columns, columnRows)) return;
-  std::vector<TRows> parts = fTable.Components(rows);
+  parts = fTable.Components(std::move(rows));
   if (parts.size() > 1) {
     SolveParts(std::move(parts), std::move(chosen), cost);
     return;
   }
   // One part holds the rows in their order: the index of the last bound still holds for it, once
   // its local numbers, which Components used, are given back.
+  giveBack.Rows = &parts.front();
   fTable.Renumber(columns);
   if (BoundedAway(parts.front(), columns, columnRows, cost)) return;
   BranchOnRow(parts.front(), columnRows, chosen, cost);
@@ -232,18 +263,21 @@ void TCoverSearch::BranchOnRow(const TRows& rows, const TColumnRows& columnRows,
     bool feasible = true;
     for (const TRow& row : rows) {
       if (std::binary_search(row.begin(), row.end(), take)) continue;
-      TRow kept;
+      TRow kept = SpareRow();
       kept.reserve(row.size());
       for (std::uint32_t c : row) {
         if (!fTable.Marked(c, generation)) kept.push_back(c);
       }
-      if (kept.empty()) {
+      next.push_back(std::move(kept));
+      if (next.back().empty()) {
         feasible = false;
         break;
       }
-      next.push_back(std::move(kept));
     }
-    if (!feasible) continue;
+    if (!feasible) {
+      GiveBack(next);
+      continue;
+    }
     TRow nextChosen = chosen;
     nextChosen.push_back(take);
     Branch(std::move(next), std::move(nextChosen), cost + fTable.Cost(take));

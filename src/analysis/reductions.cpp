@@ -64,6 +64,15 @@ std::vector<TRows> TCoverTable::Components(TRows rows) {
     }
   }
   std::vector<TRows> parts;
+  if (rows.empty()) return parts;
+  // Mostly the rows hang together: one part, the rows as they were.
+  const std::uint32_t first = find(0);
+  bool one = true;
+  for (std::uint32_t r = 1; r < rows.size() && one; ++r) one = find(r) == first;
+  if (one) {
+    parts.push_back(std::move(rows));
+    return parts;
+  }
   std::unordered_map<std::uint32_t, std::size_t> partOf;
   for (std::uint32_t r = 0; r < rows.size(); ++r) {
     const auto [found, added] = partOf.try_emplace(find(r), parts.size());
