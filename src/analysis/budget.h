@@ -57,6 +57,17 @@ class TBudget {
     return std::min(fUnits * kHeuristicPerUnit, (std::uint64_t{1} << variables) * kHeuristicPerMinterm);
   }
 
+  // The units that buy the integer programs' allowance (TProgramAllowance) for a function of
+  // `variables` variables (0: not known): the budget's own, and half as much again up to
+  // kSmallFunction variables. Such a function's table has at most 256 rows and its programs' pivots
+  // are quick, so that the whole minimisation still ends well within 0.1 s when they take all of
+  // it, and they then prove what the search leaves of random functions of 8 variables but for a
+  // rare few. 0 (no bound) for no budget.
+  static constexpr std::size_t kSmallFunction = 8;
+  std::uint64_t ProgramUnits(std::size_t variables) const {
+    return variables != 0 && variables <= kSmallFunction ? fUnits + fUnits / 2 : fUnits;
+  }
+
   // The entries the first reductions of the covering table may compare: kReductionPerUnit per
   // unit of the budget (some 0.1 ns each), 0 (no bound) for no budget. A table that takes more is
   // too large for the exact search within the budget.

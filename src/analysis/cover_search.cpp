@@ -310,7 +310,7 @@ TCoverSolution SolveCover(const TCoverProblem& problem, TBudget& budget, TPoller
   for (const TRow& row : rows) entries += row.size();
   budget.StartSearch(entries);
   TCoverSearch search(table, budget);
-  TProgramAllowance allowance(budget.Units());
+  TProgramAllowance allowance(budget.ProgramUnits(problem.Variables));
   bool proven = true;
   for (TRows& part : table.Components(std::move(rows))) {
     std::uint64_t partCost = 0;

@@ -241,8 +241,18 @@ TEST(Minimise, TheIntegerProgramProvesWhatTheSearchLeaves) {
   };
   const TCase cases[] = {
       // Seed 7: the search's cover has as few products but a literal more.
-      {1, {39, 203}}, {2, {36, 178}}, {4, {38, 191}},  {6, {36, 185}},
-      {7, {40, 205}}, {8, {36, 179}}, {15, {42, 228}},
+      {1, {39, 203}},
+      {2, {36, 178}},
+      {4, {38, 191}},
+      {6, {36, 185}},
+      {7, {40, 205}},
+      {8, {36, 179}},
+      {15, {42, 228}},
+      // The programs of these need more than the budget's own allowance: a function of at most
+      // eight variables has half as much again.
+      {82, {38, 198}},
+      {120, {38, 199}},
+      {243, {37, 191}},
   };
   const TBooleanAnalyser analyser;
   for (const TCase& c : cases) {
