@@ -2,15 +2,15 @@
 #include <algorithm>
 #include <limits>
 #include <numeric>
+#include <span>
 #include <vector>
 
 #include "bounds.h"
 
 namespace analysis {
 
-std::uint64_t IndependentSetBound(TCoverTable& table, const TRows& rows, std::uint32_t& generation) {
-  TRow columns;
-  const TColumnRows columnRows = table.ColumnRows(rows, columns);
+std::uint64_t IndependentSetBound(TCoverTable& table, const TRows& rows, const TColumnRows& columnRows,
+                                  std::uint32_t& generation) {
   std::vector<std::uint64_t> weight(rows.size(), 0);
   for (std::size_t r = 0; r < rows.size(); ++r) {
     for (std::uint32_t c : rows[r]) weight[r] += columnRows[table.Local(c)].size();
@@ -36,22 +36,24 @@ std::uint64_t IndependentSetBound(TCoverTable& table, const TRows& rows, std::ui
   return bound;
 }
 
-double LagrangianBound(TCoverTable& table, TBudget& budget, const TRows& rows, double target,
-                       int iterations) {
-  TRow columns;
-  const TColumnRows columnRows = table.ColumnRows(rows, columns);
+double LagrangianBound(TCoverTable& table, TBudget& budget, const TRows& rows, const TRow& columns,
+                       const TColumnRows& columnRows, double target, int iterations) {
   const std::size_t m = rows.size();
-  std::vector<double> u(m), reduced(columns.size()), step(m);
+  std::vector<double> u(m), step(m), cost(columns.size());
+  for (std::size_t k = 0; k < columns.size(); ++k) cost[k] = static_cast<double>(table.Cost(columns[k]));
   for (std::size_t r = 0; r < m; ++r) {
     double least = std::numeric_limits<double>::max();
     for (std::uint32_t c : rows[r]) {
-      least = std::min(
-          least, static_cast<double>(table.Cost(c)) / static_cast<double>(columnRows[table.Local(c)].size()));
+      const std::uint32_t k = table.Local(c);
+      least = std::min(least, cost[k] / static_cast<double>(columnRows[k].size()));
     }
     u[r] = least;
   }
   std::uint64_t entries = 0;
   for (const TRow& row : rows) entries += row.size();
+  // Per row, how many of its columns have a negative reduced cost: counted from the columns' side,
+  // which visits the negative columns alone.
+  std::vector<int> taken(m);
   double best = 0, lambda = 2.0;
   int stale = 0;
   for (int it = 0; it < iterations; ++it) {
@@ -60,12 +62,16 @@ double LagrangianBound(TCoverTable& table, TBudget& budget, const TRows& rows, d
     if (!budget.ChargeBoundRound(entries) || table.Stopped()) break;
     double bound = 0;
     for (std::size_t r = 0; r < m; ++r) bound += u[r];
+    std::fill(taken.begin(), taken.end(), 0);
     for (std::size_t k = 0; k < columns.size(); ++k) {
       if ((k & 4095) == 4095 && table.Stopped()) return best;  // a large table takes long to go through
-      double rc = static_cast<double>(table.Cost(columns[k]));
-      for (std::uint32_t r : columnRows[k]) rc -= u[r];
-      reduced[k] = rc;
-      if (rc < 0) bound += rc;
+      const std::span<const std::uint32_t> mine = columnRows[k];
+      double rc = cost[k];
+      for (std::uint32_t r : mine) rc -= u[r];
+      if (rc < 0) {
+        bound += rc;
+        for (std::uint32_t r : mine) ++taken[r];
+      }
     }
     if (bound > best) {
       best = bound;
@@ -77,9 +83,7 @@ double LagrangianBound(TCoverTable& table, TBudget& budget, const TRows& rows, d
     if (best >= target || lambda < 1e-3) break;
     double norm = 0;
     for (std::size_t r = 0; r < m; ++r) {
-      int taken = 0;
-      for (std::uint32_t c : rows[r]) taken += reduced[table.Local(c)] < 0;
-      step[r] = 1.0 - taken;
+      step[r] = 1.0 - taken[r];
       if (u[r] <= 0 && step[r] < 0) step[r] = 0;
       norm += step[r] * step[r];
     }

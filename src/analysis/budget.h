@@ -40,8 +40,9 @@ class TBudget {
   // the budget (the bound then stops short and leaves the rest to the search's next step).
   bool ChargeBoundRound(std::uint64_t entries);
 
-  // The budget as set (0: none).
+  // The budget as set (0: none), and what is left of it.
   std::uint64_t Units() const { return fUnits; }
+  std::uint64_t Left() const { return fUnits > fSpent ? fUnits - fSpent : 0; }
 
   // The minterms that improving a cover of a function of `variables` variables, left at the budget
   // or found without the exact search, may visit: kHeuristicPerUnit per unit of the budget, but
@@ -54,6 +55,17 @@ class TBudget {
   std::uint64_t HeuristicWork(std::size_t variables) const {
     if (variables > 16) return fUnits * kHeuristicPerUnit * kHeuristicAbove16;
     return std::min(fUnits * kHeuristicPerUnit, (std::uint64_t{1} << variables) * kHeuristicPerMinterm);
+  }
+
+  // The units that buy the integer programs' allowance (TProgramAllowance) for a function of
+  // `variables` variables (0: not known): the budget's own, and half as much again up to
+  // kSmallFunction variables. Such a function's table has at most 256 rows and its programs' pivots
+  // are quick, so that the whole minimisation still ends well within 0.1 s when they take all of
+  // it, and they then prove what the search leaves of random functions of 8 variables but for a
+  // rare few. 0 (no bound) for no budget.
+  static constexpr std::size_t kSmallFunction = 8;
+  std::uint64_t ProgramUnits(std::size_t variables) const {
+    return variables != 0 && variables <= kSmallFunction ? fUnits + fUnits / 2 : fUnits;
   }
 
   // The entries the first reductions of the covering table may compare: kReductionPerUnit per

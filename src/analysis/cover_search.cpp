@@ -36,18 +36,25 @@ class TCoverSearch {
   void Branch(TRows rows, TRow chosen, std::uint64_t cost);
   // Reduces the step's table, and drops the columns that the independent-set bound rules out,
   // until neither changes it; false when that settles the step (it cannot beat the best cover, or
-  // it has become a cover and the best).
-  bool ReduceAndBound(TRows& rows, TRow& chosen, std::uint64_t& cost);
+  // it has become a cover and the best). On true, columns and columnRows index the rows left.
+  bool ReduceAndBound(TRows& rows, TRow& chosen, std::uint64_t& cost, TRow& columns, TColumnRows& columnRows);
   // Solves parts that share no column one by one, each to its own minimum.
   void SolveParts(std::vector<TRows> parts, TRow chosen, std::uint64_t cost);
   // Whether the Lagrangian bound shows that no cover of rows beats the best (or the call was
   // cancelled meanwhile).
-  bool BoundedAway(const TRows& rows, std::uint64_t cost);
+  bool BoundedAway(const TRows& rows, const TRow& columns, const TColumnRows& columnRows, std::uint64_t cost);
   // The branches on the row of rows with fewest columns.
-  void BranchOnRow(const TRows& rows, const TRow& chosen, std::uint64_t cost);
+  void BranchOnRow(const TRows& rows, const TColumnRows& columnRows, const TRow& chosen, std::uint64_t cost);
+
+  // A row to fill, from the rows of the steps that have ended when there is one (its storage is
+  // reused; a step's rows would otherwise each cost an allocation).
+  TRow SpareRow();
+  // The rows' storage, for the steps to come.
+  void GiveBack(TRows& rows);
 
   TCoverTable& fTable;
   TBudget& fBudget;
+  std::vector<TRow> fSpare;
   TRow fBest;
   std::uint64_t fBestCost = std::numeric_limits<std::uint64_t>::max();
 };
@@ -118,24 +125,54 @@ TRow TCoverSearch::Greedy(const TRows& rows) {
   return result;
 }
 
+TRow TCoverSearch::SpareRow() {
+  if (fSpare.empty()) return {};
+  TRow row = std::move(fSpare.back());
+  fSpare.pop_back();
+  row.clear();
+  return row;
+}
+
+void TCoverSearch::GiveBack(TRows& rows) {
+  for (TRow& row : rows) {
+    if (row.capacity() > 0) fSpare.push_back(std::move(row));
+  }
+  rows.clear();
+}
+
 void TCoverSearch::Branch(TRows rows, TRow chosen, std::uint64_t cost) {
+  // However the step ends, its rows' storage goes to the steps after it (parts, which may come to
+  // hold them, outlives the guard).
+  std::vector<TRows> parts;
+  struct TGiveBack {
+    TCoverSearch& Search;
+    TRows* Rows;
+    ~TGiveBack() { Search.GiveBack(*Rows); }
+  } giveBack{*this, &rows};
   if (fBudget.Exhausted() || fTable.Cancelled()) return;
   if (fTable.Stopped()) return;
   // The work of a step is about the size of its table.
   std::uint64_t work = 1;
   for (const TRow& row : rows) work += row.size();
   if (!fBudget.ChargeStep(work)) return;
-  if (!ReduceAndBound(rows, chosen, cost)) return;
-  std::vector<TRows> parts = fTable.Components(rows);
+  TRow columns;
+  TColumnRows columnRows;
+  if (!ReduceAndBound(rows, chosen, cost, columns, columnRows)) return;
+  parts = fTable.Components(std::move(rows));
   if (parts.size() > 1) {
     SolveParts(std::move(parts), std::move(chosen), cost);
     return;
   }
-  if (BoundedAway(parts.front(), cost)) return;
-  BranchOnRow(parts.front(), chosen, cost);
+  // One part holds the rows in their order: the index of the last bound still holds for it, once
+  // its local numbers, which Components used, are given back.
+  giveBack.Rows = &parts.front();
+  fTable.Renumber(columns);
+  if (BoundedAway(parts.front(), columns, columnRows, cost)) return;
+  BranchOnRow(parts.front(), columnRows, chosen, cost);
 }
 
-bool TCoverSearch::ReduceAndBound(TRows& rows, TRow& chosen, std::uint64_t& cost) {
+bool TCoverSearch::ReduceAndBound(TRows& rows, TRow& chosen, std::uint64_t& cost, TRow& columns,
+                                  TColumnRows& columnRows) {
   for (;;) {
     if (!fTable.Reduce(rows, chosen, cost)) return false;
     if (cost >= fBestCost) return false;
@@ -146,7 +183,8 @@ bool TCoverSearch::ReduceAndBound(TRows& rows, TRow& chosen, std::uint64_t& cost
       return false;
     }
     std::uint32_t independent = 0;
-    const std::uint64_t bound = cost + IndependentSetBound(fTable, rows, independent);
+    if (!fTable.TakeIndex(columns, columnRows)) columnRows = fTable.ColumnRows(rows, columns);
+    const std::uint64_t bound = cost + IndependentSetBound(fTable, rows, columnRows, independent);
     if (bound >= fBestCost) return false;
     // A cover that takes a column outside the independent rows costs at least the bound and that
     // column: where that reaches the best cover, the column can go.
@@ -179,19 +217,21 @@ void TCoverSearch::SolveParts(std::vector<TRows> parts, TRow chosen, std::uint64
   }
 }
 
-bool TCoverSearch::BoundedAway(const TRows& rows, std::uint64_t cost) {
+bool TCoverSearch::BoundedAway(const TRows& rows, const TRow& columns, const TColumnRows& columnRows,
+                               std::uint64_t cost) {
   // The Lagrangian bound costs more than the independent-set bound but is far stronger, and only
   // prunes: the search goes as it would without it, less the branches that cannot beat the best
   // cover. Costs are whole numbers, so a bound above the best cost less one settles it (with a
   // margin for what rounding may have added to the bound).
   const std::uint64_t gap = fBestCost - cost;
-  const double strong =
-      LagrangianBound(fTable, fBudget, rows, static_cast<double>(gap), kLagrangianIterations);
+  const double strong = LagrangianBound(fTable, fBudget, rows, columns, columnRows, static_cast<double>(gap),
+                                        kLagrangianIterations);
   if (fTable.Cancelled()) return true;
   return strong > static_cast<double>(gap) - 1 + std::max(1e-3, 1e-9 * static_cast<double>(gap));
 }
 
-void TCoverSearch::BranchOnRow(const TRows& rows, const TRow& chosen, std::uint64_t cost) {
+void TCoverSearch::BranchOnRow(const TRows& rows, const TColumnRows& columnRows, const TRow& chosen,
+                               std::uint64_t cost) {
   // Branch on the row with fewest columns: one of them is in every cover. The k-th branch takes
   // column k and leaves out the columns before it, so no cover is searched twice.
   std::size_t pivot = 0;
@@ -200,8 +240,6 @@ void TCoverSearch::BranchOnRow(const TRows& rows, const TRow& chosen, std::uint6
   }
   TRow candidates = rows[pivot];
   {
-    TRow columns;
-    const TColumnRows columnRows = fTable.ColumnRows(rows, columns);
     std::vector<std::size_t> covers(candidates.size());
     for (std::size_t k = 0; k < candidates.size(); ++k)
       covers[k] = columnRows[fTable.Local(candidates[k])].size();
@@ -225,18 +263,21 @@ void TCoverSearch::BranchOnRow(const TRows& rows, const TRow& chosen, std::uint6
     bool feasible = true;
     for (const TRow& row : rows) {
       if (std::binary_search(row.begin(), row.end(), take)) continue;
-      TRow kept;
+      TRow kept = SpareRow();
       kept.reserve(row.size());
       for (std::uint32_t c : row) {
         if (!fTable.Marked(c, generation)) kept.push_back(c);
       }
-      if (kept.empty()) {
+      next.push_back(std::move(kept));
+      if (next.back().empty()) {
         feasible = false;
         break;
       }
-      next.push_back(std::move(kept));
     }
-    if (!feasible) continue;
+    if (!feasible) {
+      GiveBack(next);
+      continue;
+    }
     TRow nextChosen = chosen;
     nextChosen.push_back(take);
     Branch(std::move(next), std::move(nextChosen), cost + fTable.Cost(take));
@@ -269,7 +310,7 @@ TCoverSolution SolveCover(const TCoverProblem& problem, TBudget& budget, TPoller
   for (const TRow& row : rows) entries += row.size();
   budget.StartSearch(entries);
   TCoverSearch search(table, budget);
-  TProgramAllowance allowance(budget.Units());
+  TProgramAllowance allowance(budget.ProgramUnits(problem.Variables));
   bool proven = true;
   for (TRows& part : table.Components(std::move(rows))) {
     std::uint64_t partCost = 0;

@@ -18,6 +18,9 @@ struct TCoverProblem {
   // columns always cost less): a part the search leaves unproven then goes to the integer program
   // (cover_program.h).
   std::uint64_t CountCost = 0;
+  // The variables of the function whose table this is (0: not known), on which the integer
+  // program's allowance depends (TBudget::ProgramUnits).
+  std::size_t Variables = 0;
 };
 struct TCoverSolution {
   std::vector<std::uint32_t> Columns;  // sorted

@@ -62,11 +62,20 @@ class TCoverTable {
   TColumnRows ColumnRows(const TRows& rows, TRow& columns);
   // A column's local number from the last ColumnRows that met it.
   std::uint32_t Local(std::uint32_t column) const { return fLocal[column]; }
+  // Numbers columns locally again as the ColumnRows that gave them did, after other work on the
+  // table (Components) has used the numbers.
+  void Renumber(const TRow& columns) {
+    for (std::uint32_t k = 0; k < columns.size(); ++k) fLocal[columns[k]] = k;
+  }
 
   // Applies the reductions (essential columns, dominated rows, dominated columns) until none
   // applies; the columns they force join chosen, their cost cost. False when some row can no longer
   // be covered, or when cancelled.
   bool Reduce(TRows& rows, TRow& chosen, std::uint64_t& cost);
+  // The index (ColumnRows) of the rows that the last Reduce left, which its last round built and
+  // found nothing to remove with, its local numbers given back; false when it has none (the rows
+  // ran out, or it was taken).
+  bool TakeIndex(TRow& columns, TColumnRows& columnRows);
   // Splits rows into parts that share no column.
   std::vector<TRows> Components(TRows rows);
 
@@ -74,11 +83,16 @@ class TCoverTable {
   bool TakeEssentials(TRows& rows, TRow& chosen, std::uint64_t& cost);
   bool RemoveDominatedRows(TRows& rows);
   bool RemoveDominatedColumns(TRows& rows);
+  // The index of the rows as the reductions last saw them: it holds for them while fIndexed.
+  void Index(const TRows& rows);
 
   const std::vector<std::uint64_t>& fCosts;
   TPoller& fPoller;
   std::vector<std::uint32_t> fMark;   // per column: marked when equal to the generation asked for
   std::vector<std::uint32_t> fLocal;  // per column: scratch number
+  TRow fIndexColumns;
+  TColumnRows fIndex;
+  bool fIndexed = false;
   std::uint32_t fGeneration = 0;
   bool fCancelled = false;
   std::uint64_t fWorkLimit = 0;

@@ -147,6 +147,7 @@ TCoverResult MinimumCover(const TBits& on, std::size_t variables, TBudget budget
   for (const TCube& cube : *primes)
     problem.Costs.push_back(kProductCost + static_cast<std::uint64_t>(LiteralCount(cube)));
   problem.CountCost = kProductCost;
+  problem.Variables = variables;
 
   budget.ChargePrimes(primes->size());
   const TCoverSolution solution = SolveCover(problem, budget, poller);

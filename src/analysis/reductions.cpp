@@ -20,6 +20,7 @@ bool Includes(std::span<const std::uint32_t> outer, std::span<const std::uint32_
 
 bool TCoverTable::Reduce(TRows& rows, TRow& chosen, std::uint64_t& cost) {
   for (;;) {
+    fIndexed = false;
     if (!TakeEssentials(rows, chosen, cost)) return false;
     if (rows.empty()) return true;
     const bool rowsRemoved = RemoveDominatedRows(rows);
@@ -27,6 +28,20 @@ bool TCoverTable::Reduce(TRows& rows, TRow& chosen, std::uint64_t& cost) {
     if (fCancelled) return false;
     if (!rowsRemoved && !columnsRemoved) return true;
   }
+}
+
+bool TCoverTable::TakeIndex(TRow& columns, TColumnRows& columnRows) {
+  if (!fIndexed) return false;
+  fIndexed = false;
+  columns = std::move(fIndexColumns);
+  columnRows = std::move(fIndex);
+  Renumber(columns);
+  return true;
+}
+
+void TCoverTable::Index(const TRows& rows) {
+  fIndex = ColumnRows(rows, fIndexColumns);
+  fIndexed = true;
 }
 
 std::vector<TRows> TCoverTable::Components(TRows rows) {
@@ -49,6 +64,15 @@ std::vector<TRows> TCoverTable::Components(TRows rows) {
     }
   }
   std::vector<TRows> parts;
+  if (rows.empty()) return parts;
+  // Mostly the rows hang together: one part, the rows as they were.
+  const std::uint32_t first = find(0);
+  bool one = true;
+  for (std::uint32_t r = 1; r < rows.size() && one; ++r) one = find(r) == first;
+  if (one) {
+    parts.push_back(std::move(rows));
+    return parts;
+  }
   std::unordered_map<std::uint32_t, std::size_t> partOf;
   for (std::uint32_t r = 0; r < rows.size(); ++r) {
     const auto [found, added] = partOf.try_emplace(find(r), parts.size());
@@ -85,8 +109,8 @@ bool TCoverTable::RemoveDominatedRows(TRows& rows) {
             [](const TRow& a, const TRow& b) { return a.size() != b.size() ? a.size() < b.size() : a < b; });
   const std::size_t before = rows.size();
   rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
-  TRow columns;
-  const TColumnRows columnRows = ColumnRows(rows, columns);
+  Index(rows);
+  const TColumnRows& columnRows = fIndex;
   std::vector<bool> dead(rows.size(), false);
   bool any = rows.size() != before;
   for (std::uint32_t i = 0; i < rows.size(); ++i) {
@@ -112,6 +136,7 @@ bool TCoverTable::RemoveDominatedRows(TRows& rows) {
     }
   }
   if (any) {
+    fIndexed = false;
     std::size_t kept = 0;
     for (std::size_t i = 0; i < rows.size(); ++i) {
       if (dead[i]) continue;
@@ -126,8 +151,10 @@ bool TCoverTable::RemoveDominatedRows(TRows& rows) {
 // A column whose rows another column of no greater cost also covers is never needed: it goes. Of
 // two columns with the same rows and cost the lower number stays.
 bool TCoverTable::RemoveDominatedColumns(TRows& rows) {
-  TRow columns;
-  const TColumnRows columnRows = ColumnRows(rows, columns);
+  // The rows as the dominated rows left them, when those removed none: their index still holds.
+  if (!fIndexed) Index(rows);
+  const TRow& columns = fIndexColumns;
+  const TColumnRows& columnRows = fIndex;
   std::vector<bool> dead(columns.size(), false);
   bool any = false;
   for (std::uint32_t k = 0; k < columns.size(); ++k) {
@@ -150,6 +177,7 @@ bool TCoverTable::RemoveDominatedColumns(TRows& rows) {
     }
   }
   if (!any) return false;
+  fIndexed = false;
   for (TRow& row : rows) {
     std::erase_if(row, [&](std::uint32_t c) { return dead[fLocal[c]]; });
   }

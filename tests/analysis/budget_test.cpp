@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <string>
 
 #include "budget.h"
 
@@ -44,6 +45,25 @@ TEST(Budget, ASearchStepThatOverrunsExhaustsIt) {
   EXPECT_FALSE(budget.Exhausted());
   EXPECT_FALSE(budget.ChargeStep(1));  // 128
   EXPECT_TRUE(budget.Exhausted());
+}
+
+// The integer programs' allowance is bought with the budget's units, and with half as many again
+// for a function of at most eight variables (whose search leaves them the time); none stays none.
+TEST(Budget, TheProgramsOfSmallFunctionsHaveMore) {
+  struct TCase {
+    std::uint64_t units;
+    std::size_t variables;
+    std::uint64_t program;
+  };
+  const TCase cases[] = {
+      {8'000, 1, 12'000}, {8'000, 8, 12'000}, {8'000, 9, 8'000},
+      {8'000, 16, 8'000}, {8'000, 0, 8'000},  // not known: the budget's own
+      {0, 8, 0},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(std::to_string(c.units) + " units, " + std::to_string(c.variables) + " variables");
+    EXPECT_EQ(TBudget(c.units).ProgramUnits(c.variables), c.program);
+  }
 }
 
 TEST(Budget, NoneNeverRunsOut) {

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <limits>
 #include <random>
 
 #include "analysis.h"
@@ -240,8 +241,18 @@ TEST(Minimise, TheIntegerProgramProvesWhatTheSearchLeaves) {
   };
   const TCase cases[] = {
       // Seed 7: the search's cover has as few products but a literal more.
-      {1, {39, 203}}, {2, {36, 178}}, {4, {38, 191}},  {6, {36, 185}},
-      {7, {40, 205}}, {8, {36, 179}}, {15, {42, 228}},
+      {1, {39, 203}},
+      {2, {36, 178}},
+      {4, {38, 191}},
+      {6, {36, 185}},
+      {7, {40, 205}},
+      {8, {36, 179}},
+      {15, {42, 228}},
+      // The programs of these need more than the budget's own allowance: a function of at most
+      // eight variables has half as much again.
+      {82, {38, 198}},
+      {120, {38, 199}},
+      {243, {37, 191}},
   };
   const TBooleanAnalyser analyser;
   for (const TCase& c : cases) {
@@ -349,6 +360,149 @@ TEST(Minimise, TheIntegerProgramLeavesProvenCoversAlone) {
   }
   EXPECT_GT(proven, 20);
   EXPECT_GT(programProven, 0);
+}
+
+// The Lagrangian bound as it was first written, each row counting its columns of negative reduced
+// cost and the table indexed anew for it: the reference that the bound, now given the search's
+// index and counting from the columns' side, must meet to the last bit.
+double ReferenceLagrangianBound(analysis::TCoverTable& table, analysis::TBudget& budget,
+                                const analysis::TRows& rows, double target, int iterations) {
+  analysis::TRow columns;
+  const analysis::TColumnRows columnRows = table.ColumnRows(rows, columns);
+  const std::size_t m = rows.size();
+  std::vector<double> u(m), reduced(columns.size()), step(m);
+  for (std::size_t r = 0; r < m; ++r) {
+    double least = std::numeric_limits<double>::max();
+    for (std::uint32_t c : rows[r]) {
+      least = std::min(
+          least, static_cast<double>(table.Cost(c)) / static_cast<double>(columnRows[table.Local(c)].size()));
+    }
+    u[r] = least;
+  }
+  std::uint64_t entries = 0;
+  for (const analysis::TRow& row : rows) entries += row.size();
+  double best = 0, lambda = 2.0;
+  int stale = 0;
+  for (int it = 0; it < iterations; ++it) {
+    if (!budget.ChargeBoundRound(entries)) break;
+    double bound = 0;
+    for (std::size_t r = 0; r < m; ++r) bound += u[r];
+    for (std::size_t k = 0; k < columns.size(); ++k) {
+      double rc = static_cast<double>(table.Cost(columns[k]));
+      for (std::uint32_t r : columnRows[k]) rc -= u[r];
+      reduced[k] = rc;
+      if (rc < 0) bound += rc;
+    }
+    if (bound > best) {
+      best = bound;
+      stale = 0;
+    } else if (++stale >= 5) {
+      lambda /= 2;
+      stale = 0;
+    }
+    if (best >= target || lambda < 1e-3) break;
+    double norm = 0;
+    for (std::size_t r = 0; r < m; ++r) {
+      int taken = 0;
+      for (std::uint32_t c : rows[r]) taken += reduced[table.Local(c)] < 0;
+      step[r] = 1.0 - taken;
+      if (u[r] <= 0 && step[r] < 0) step[r] = 0;
+      norm += step[r] * step[r];
+    }
+    if (norm == 0) break;
+    const double t = lambda * (target - bound) / norm;
+    for (std::size_t r = 0; r < m; ++r) u[r] = std::max(0.0, u[r] + t * step[r]);
+  }
+  return best;
+}
+
+// On the reduced covering tables of generated functions, and on the tables left after a column is
+// taken from each, the bound equals its reference exactly and spends the same budget: the search
+// prunes the same steps, so its covers stay as they were. Targets below, near and above the bound,
+// and a budget that stops it after a few rounds.
+TEST(Minimise, TheLagrangianBoundMeetsItsReference) {
+  TAnalysisControl control;
+  analysis::TPoller poller(control);
+  int compared = 0;
+  for (std::uint32_t seed = 0; seed < 24; ++seed) {
+    const std::size_t n = 5 + seed % 5;
+    const analysis::TCoverProblem problem = PrimeCoverProblem(RandomFunction(n, seed, 2 + seed % 3), n);
+    analysis::TCoverTable table(problem.Costs, poller);
+    analysis::TRows rows = problem.Rows;
+    analysis::TRow chosen;
+    std::uint64_t cost = 0;
+    ASSERT_TRUE(table.Reduce(rows, chosen, cost));
+    if (rows.empty()) continue;
+    std::vector<analysis::TRows> tables = {rows};
+    // The table once the first row's first column is taken, as a branch of the search takes it.
+    analysis::TRows taken;
+    for (const analysis::TRow& row : rows) {
+      if (!std::binary_search(row.begin(), row.end(), rows.front().front())) taken.push_back(row);
+    }
+    if (!taken.empty()) tables.push_back(taken);
+    for (const analysis::TRows& part : tables) {
+      std::uint64_t all = 0;
+      for (const analysis::TRow& row : part) {
+        for (std::uint32_t c : row) all += problem.Costs[c];
+      }
+      std::uint64_t entries = 0;
+      for (const analysis::TRow& row : part) entries += row.size();
+      for (const double target :
+           {static_cast<double>(problem.CountCost), static_cast<double>(all) / 4, static_cast<double>(all)}) {
+        for (const std::uint64_t units : {std::uint64_t{0}, 5 * entries + entries / 2}) {
+          SCOPED_TRACE("seed " + std::to_string(seed) + ", target " + std::to_string(target) + ", units " +
+                       std::to_string(units));
+          analysis::TBudget referenceBudget(units), budget(units);
+          const double reference = ReferenceLagrangianBound(table, referenceBudget, part, target, 40);
+          analysis::TRow columns;
+          const analysis::TColumnRows columnRows = table.ColumnRows(part, columns);
+          const double bound =
+              analysis::LagrangianBound(table, budget, part, columns, columnRows, target, 40);
+          EXPECT_EQ(std::bit_cast<std::uint64_t>(bound), std::bit_cast<std::uint64_t>(reference))
+              << bound << " against " << reference;
+          EXPECT_EQ(budget.Left(), referenceBudget.Left());
+          ++compared;
+        }
+      }
+    }
+  }
+  EXPECT_GT(compared, 150);
+}
+
+// The index that the reductions hand on is the one the rows they leave would be given afresh,
+// with the same local numbers, however many rounds they took: the search bounds and branches on it.
+TEST(Minimise, TheReductionsHandOnTheIndexOfTheRowsTheyLeave) {
+  TAnalysisControl control;
+  analysis::TPoller poller(control);
+  int indexed = 0;
+  for (std::uint32_t seed = 0; seed < 40; ++seed) {
+    const std::size_t n = 4 + seed % 6;
+    const analysis::TCoverProblem problem = PrimeCoverProblem(RandomFunction(n, seed, 2 + seed % 3), n);
+    analysis::TCoverTable table(problem.Costs, poller);
+    analysis::TRows rows = problem.Rows;
+    analysis::TRow chosen;
+    std::uint64_t cost = 0;
+    ASSERT_TRUE(table.Reduce(rows, chosen, cost));
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    analysis::TRow columns;
+    analysis::TColumnRows columnRows;
+    if (!table.TakeIndex(columns, columnRows)) {
+      EXPECT_TRUE(rows.empty());
+      continue;
+    }
+    ++indexed;
+    EXPECT_FALSE(table.TakeIndex(columns, columnRows));  // taken once
+    std::vector<std::uint32_t> local;
+    for (std::uint32_t c : columns) local.push_back(table.Local(c));
+    analysis::TRow fresh;
+    const analysis::TColumnRows freshRows = table.ColumnRows(rows, fresh);
+    ASSERT_EQ(columns, fresh);
+    for (std::uint32_t k = 0; k < columns.size(); ++k) {
+      EXPECT_EQ(local[k], table.Local(columns[k]));
+      EXPECT_TRUE(std::ranges::equal(columnRows[k], freshRows[k])) << "column " << columns[k];
+    }
+  }
+  EXPECT_GT(indexed, 20);
 }
 
 TEST(Minimise, EveryFunctionOfThreeVariablesThroughTheText) {
