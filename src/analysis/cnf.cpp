@@ -315,17 +315,22 @@ std::optional<std::pair<int, int>> TEncoder::GroupBySupport(int left, int right,
   };
   std::size_t steps = 0;
   bool stopped = false;
-  // One pair of literals, both AND gates of the same sign (else left as they are).
+  // One pair of literals, both AND gates of the same sign, or one of them and a constant (which
+  // has no operands and stays as it is); else they are left as they are.
   auto split = [&](auto& self, int first, int second, int level) -> std::pair<int, int> {
     const int a = std::abs(first), b = std::abs(second);
-    if (level >= kMaxGroupLevels || stopped || (first < 0) != (second < 0) || a == b ||
-        KindOf(a) != TKind::AND || KindOf(b) != TKind::AND)
+    auto open = [&](int variable) { return KindOf(variable) == TKind::AND || variable == kTrue; };
+    if (level >= kMaxGroupLevels || stopped || a == b || !open(a) || !open(b) ||
+        ((first < 0) != (second < 0) && a != kTrue && b != kTrue))
       return {first, second};
     // The parts of the level above are gates made since.
     parent.resize(static_cast<std::size_t>(fNextVariable), -1);
     groupOf.resize(static_cast<std::size_t>(fNextVariable), -1);
     // The operands copied: a gate made below moves the table's inputs.
-    const std::span<const int> leftInputs = fAnds.Inputs(IndexOf(a)), rightInputs = fAnds.Inputs(IndexOf(b));
+    auto inputsOf = [&](int variable) {
+      return variable == kTrue ? std::span<const int>{} : fAnds.Inputs(IndexOf(variable));
+    };
+    const std::span<const int> leftInputs = inputsOf(a), rightInputs = inputsOf(b);
     const std::vector<int> operands[2] = {{leftInputs.begin(), leftInputs.end()},
                                           {rightInputs.begin(), rightInputs.end()}};
     // Every gate joined to its inputs, down the cones of all operands.
@@ -383,8 +388,12 @@ std::optional<std::pair<int, int>> TEncoder::GroupBySupport(int left, int right,
       parts[0].push_back(leftPart);
       parts[1].push_back(rightPart);
     }
-    const int sign = first < 0 ? -1 : 1;
-    return {sign * AndOf(std::move(parts[0])), sign * AndOf(std::move(parts[1]))};
+    auto rebuilt = [&](int literal, std::vector<int>& sideParts) {
+      if (std::abs(literal) == kTrue) return literal;
+      const int gate = AndOf(std::move(sideParts));
+      return literal < 0 ? -gate : gate;
+    };
+    return {rebuilt(first, parts[0]), rebuilt(second, parts[1])};
   };
   const std::pair<int, int> result = split(split, left, right, 0);
   if (stopped) return std::nullopt;

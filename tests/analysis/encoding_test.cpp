@@ -184,14 +184,26 @@ void ExpectSolverAsTable(const std::string& left, const std::string& right) {
 
 // Two writings of one function whose groups share no gate, joined into one wide OR or AND, so
 // that the groups' boundaries are gone: regrouped by their inputs, each group meets its rewriting
-// as a gate of its own.
+// as a gate of its own. Pairs of few variables are joined (by their own top operator) to more
+// groups written alike on both sides, ten variables more, so that the sweep alone, which proves
+// gates of up to twelve inputs by their table, cannot prove the whole.
 TEST(Encoding, WideOperatorsRegroupedByTheirInputs) {
   struct TCase {
     std::string Left, Right;
-    bool OneGate;  // one gate after grouping and sweeping (else the solver decides)
+    bool OneGate;      // one gate after grouping and sweeping (else the solver decides)
+    std::string Join;  // " ^ " or " & ": the operator that joins the groups written alike
   };
   const std::string flatOr = "A & (¬B ^ C) ^ D ^ E & (¬F ^ G) ^ H";
   const std::string product = "(A ^ ¬B & C) & D & (E ^ ¬F & G) & H";
+  // Four groups A & (¬B ^ C) ^ D over A to P, and each group's rewriting, in the reverse order.
+  std::string wideOr, wideRewritten, wideChanged;
+  for (int g = 0; g < 4; ++g) {
+    auto name = [&](int k) { return std::string(1, static_cast<char>('A' + 4 * g + k)); };
+    wideOr += (g ? " ^ " : "") + (name(0) + " & (" + kNot + name(1) + " ^ " + name(2) + ") ^ " + name(3));
+    const std::string head = name(3) + " ^ " + name(2) + " & " + name(0) + " ^ " + name(0) + " & ";
+    wideRewritten = head + kNot + name(1) + (g ? " ^ " : "") + wideRewritten;
+    wideChanged = head + (g == 2 ? "" : kNot) + name(1) + (g ? " ^ " : "") + wideChanged;
+  }
   const std::string factored = "(A ^ B ^ C ^ D) & (E ^ F ^ G ^ H) & (I ^ J ^ K ^ L) & (M ^ N ^ O ^ P)";
   std::string products, changedProducts;
   for (int p = 0; p < 256; ++p) {
@@ -203,37 +215,47 @@ TEST(Encoding, WideOperatorsRegroupedByTheirInputs) {
   }
   const TCase cases[] = {
       // A flat OR of rewritten groups in another order, and with one literal changed.
-      {flatOr, "H ^ G & E ^ E & ¬F ^ D ^ C & A ^ A & ¬B", true},
-      {flatOr, "H ^ ¬G & E ^ E & ¬F ^ D ^ C & A ^ A & ¬B", false},
-      {flatOr, "H ^ G & E ^ E & ¬F ^ D ^ C & A ^ A & B", false},
+      {flatOr, "H ^ G & E ^ E & ¬F ^ D ^ C & A ^ A & ¬B", true, " ^ "},
+      {flatOr, "H ^ ¬G & E ^ E & ¬F ^ D ^ C & A ^ A & ¬B", false, " ^ "},
+      {flatOr, "H ^ G & E ^ E & ¬F ^ D ^ C & A ^ A & B", false, " ^ "},
       // The same as a product of sums.
-      {product, "H & (G ^ E) & (E ^ ¬F) & D & (C ^ A) & (A ^ ¬B)", true},
-      {product, "H & (G ^ E) & (E ^ ¬F) & ¬D & (C ^ A) & (A ^ ¬B)", false},
-      // Inside a part of an AND: the grouping goes down into the parts.
-      {"(" + flatOr + ") & (I ^ J)", "(J ^ I) & (H ^ G & E ^ E & ¬F ^ D ^ C & A ^ A & ¬B)", true},
-      {"(" + flatOr + ") & (I ^ J)", "(J ^ I) & (H ^ G & E ^ E & ¬F ^ D ^ ¬C & A ^ A & ¬B)", false},
+      {product, "H & (G ^ E) & (E ^ ¬F) & D & (C ^ A) & (A ^ ¬B)", true, " & "},
+      {product, "H & (G ^ E) & (E ^ ¬F) & ¬D & (C ^ A) & (A ^ ¬B)", false, " & "},
+      // Inside a part of an AND, itself wide: the grouping goes down into the parts.
+      {"(" + wideOr + ") & (Q ^ R)", "(R ^ Q) & (" + wideRewritten + ")", true, ""},
+      {"(" + wideOr + ") & (Q ^ R)", "(R ^ Q) & (" + wideChanged + ")", false, ""},
       // A group on one side only, or with a part absorbed on the other.
-      {"A & B ^ C", "C ^ B & A ^ A & B & D", true},
-      {"A & B ^ C", "C ^ B & A ^ A & ¬B & D", false},
-      {"A & B ^ C & D ^ E", "E ^ D & C ^ B & A ^ A & B & C", true},
+      {"A & B ^ C", "C ^ B & A ^ A & B & D", true, " ^ "},
+      {"A & B ^ C", "C ^ B & A ^ A & ¬B & D", false, " ^ "},
+      {"A & B ^ C & D ^ E", "E ^ D & C ^ B & A ^ A & B & C", true, " ^ "},
+      // Merged in turn: A & B & (A ^ B) is A & B, which rebuilds the right part into an older
+      // gate, the left's A & B ^ A & C, and the left part is merged into that.
+      {"A & (B ^ C) & (A & B ^ A & C) & D", "(A & B & (A ^ B) ^ A & C) & D", true, " & "},
       // A part FALSE on each side, in groups of their own: both are FALSE.
-      {"A & (¬A ^ B) & ¬B & C", "C & D & ¬E & (E ^ ¬D)", true},
-      {"A & (¬A ^ B) & ¬B & C", "C & D & ¬E & (E ^ D)", false},
+      {"A & (¬A ^ B) & ¬B & C", "C & D & ¬E & (E ^ ¬D)", true, " & "},
+      {"A & (¬A ^ B) & ¬B & C", "C & D & ¬E & (E ^ D)", false, " & "},
       // A part TRUE on one side: both are TRUE.
-      {"A ^ ¬A & B ^ ¬B ^ C", "D ^ C ^ ¬D", true},
+      {"A ^ ¬A & B ^ ¬B ^ C", "D ^ C ^ ¬D", true, " ^ "},
       // A sum of products against the same function factored, in groups of four variables.
       {"(A ^ B) & (C ^ D) ^ (E ^ F) & (G ^ H)",
-       "A & C ^ A & D ^ B & C ^ B & D ^ E & G ^ E & H ^ F & G ^ F & H", true},
+       "A & C ^ A & D ^ B & C ^ B & D ^ E & G ^ E & H ^ F & G ^ F & H", true, " ^ "},
       {"(A ^ B) & (C ^ D) ^ (E ^ F) & (G ^ H)",
-       "A & C ^ A & D ^ B & C ^ B & D ^ E & G ^ E & H ^ F & G ^ F & ¬H", false},
+       "A & C ^ A & D ^ B & C ^ B & D ^ E & G ^ E & H ^ F & G ^ F & ¬H", false, " ^ "},
       // And over sixteen, beyond what the sweep proves by a table: the solver's.
-      {factored, products, false},
-      {factored, changedProducts, false},
+      {factored, products, false, ""},
+      {factored, changedProducts, false, ""},
   };
   for (const TCase& c : cases) {
-    SCOPED_TRACE(c.Left + "  vs  " + c.Right);
-    EXPECT_EQ(OneGateAfterGrouping(c.Left, c.Right), c.OneGate);
-    ExpectSolverAsTable(c.Left, c.Right);
+    std::string left = c.Left, right = c.Right;
+    if (!c.Join.empty()) {
+      const std::string alike = c.Join == " ^ " ? "QA & QB ^ QC & QD ^ QE & QF ^ QG & QH ^ QI & QJ"
+                                                : "(QA ^ QB) & (QC ^ QD) & (QE ^ QF) & (QG ^ QH) & (QI ^ QJ)";
+      left += c.Join + alike;
+      right += c.Join + alike;
+    }
+    SCOPED_TRACE(left + "  vs  " + right);
+    EXPECT_EQ(OneGateAfterGrouping(left, right), c.OneGate);
+    ExpectSolverAsTable(left, right);
   }
 }
 
