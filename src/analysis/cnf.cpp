@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdlib>
 #include <random>
+#include <tuple>
 #include <unordered_map>
 
 #include "cnf.h"
@@ -253,7 +254,9 @@ bool TEncoder::SameFunction(int first, int second, std::span<const int> support)
   for (std::size_t c = 0; c < cone.size(); ++c) {
     const int variable = cone[c];
     std::uint64_t* out = values.data() + c * words;
-    if (KindOf(variable) == TKind::INPUT) {
+    if (KindOf(variable) == TKind::CONSTANT) {
+      std::fill(out, out + words, ~std::uint64_t{0});  // kTrue
+    } else if (KindOf(variable) == TKind::INPUT) {
       const auto at =
           static_cast<std::size_t>(std::find(support.begin(), support.end(), variable) - support.begin());
       if (at == support.size()) return false;
@@ -287,6 +290,114 @@ bool TEncoder::SameFunction(int first, int second, std::span<const int> support)
     if (((word(first, w) ^ word(second, w)) & mask) != 0) return false;
   }
   return true;
+}
+
+std::optional<std::pair<int, int>> TEncoder::GroupBySupport(int left, int right, TPoller& poller) {
+  // A forest over the variables met (-1: not met yet) and, per root, its group; both reset to -1
+  // after each level for the variables it met, so that the levels cost what they meet.
+  std::vector<int> parent, groupOf;
+  std::vector<int> met, stack;
+  auto find = [&](int variable) {
+    auto at = static_cast<std::size_t>(variable);
+    while (parent[at] != variable) {
+      const int up = parent[static_cast<std::size_t>(parent[at])];
+      parent[at] = up;  // halving the path
+      variable = up;
+      at = static_cast<std::size_t>(variable);
+    }
+    return variable;
+  };
+  auto meet = [&](int variable) {
+    if (parent[static_cast<std::size_t>(variable)] >= 0) return false;
+    parent[static_cast<std::size_t>(variable)] = variable;
+    met.push_back(variable);
+    return true;
+  };
+  std::size_t steps = 0;
+  bool stopped = false;
+  // One pair of literals, both AND gates of the same sign, or one of them and a constant (which
+  // has no operands and stays as it is); else they are left as they are.
+  auto split = [&](auto& self, int first, int second, int level) -> std::pair<int, int> {
+    const int a = std::abs(first), b = std::abs(second);
+    auto open = [&](int variable) { return KindOf(variable) == TKind::AND || variable == kTrue; };
+    if (level >= kMaxGroupLevels || stopped || a == b || !open(a) || !open(b) ||
+        ((first < 0) != (second < 0) && a != kTrue && b != kTrue))
+      return {first, second};
+    // The parts of the level above are gates made since.
+    parent.resize(static_cast<std::size_t>(fNextVariable), -1);
+    groupOf.resize(static_cast<std::size_t>(fNextVariable), -1);
+    // The operands copied: a gate made below moves the table's inputs.
+    auto inputsOf = [&](int variable) {
+      return variable == kTrue ? std::span<const int>{} : fAnds.Inputs(IndexOf(variable));
+    };
+    const std::span<const int> leftInputs = inputsOf(a), rightInputs = inputsOf(b);
+    const std::vector<int> operands[2] = {{leftInputs.begin(), leftInputs.end()},
+                                          {rightInputs.begin(), rightInputs.end()}};
+    // Every gate joined to its inputs, down the cones of all operands.
+    met.clear();
+    for (const std::vector<int>& side : operands) {
+      for (int operand : side) {
+        if (!meet(std::abs(operand))) continue;
+        stack.push_back(std::abs(operand));
+        while (!stack.empty()) {
+          if ((++steps & 65535) == 0 && poller.Stop()) stopped = true;
+          const int variable = stack.back();
+          stack.pop_back();
+          std::span<const int> below;
+          if (KindOf(variable) == TKind::AND) {
+            below = fAnds.Inputs(IndexOf(variable));
+          } else if (KindOf(variable) == TKind::XOR) {
+            below = fXors.Inputs(IndexOf(variable));
+          }
+          for (int input : below) {
+            const int next = std::abs(input);
+            if (meet(next)) stack.push_back(next);
+            const int x = find(variable), y = find(next);
+            if (x != y) parent[static_cast<std::size_t>(std::max(x, y))] = std::min(x, y);
+          }
+        }
+      }
+    }
+    // The groups, each with its operands of either side.
+    std::vector<std::array<std::vector<int>, 2>> groups;
+    for (std::size_t side = 0; side < 2; ++side) {
+      for (int operand : operands[side]) {
+        int& group = groupOf[static_cast<std::size_t>(find(std::abs(operand)))];
+        if (group < 0) {
+          group = static_cast<int>(groups.size());
+          groups.emplace_back();
+        }
+        groups[static_cast<std::size_t>(group)][side].push_back(operand);
+      }
+    }
+    for (int variable : met) {
+      parent[static_cast<std::size_t>(variable)] = -1;
+      groupOf[static_cast<std::size_t>(variable)] = -1;
+    }
+    if (stopped) return {first, second};
+    if (groups.size() == 1) {
+      // One group: its parts are the two gates themselves.
+      return {first, second};
+    }
+    std::vector<int> parts[2];
+    for (const std::array<std::vector<int>, 2>& group : groups) {
+      // A group with no operand of one side is TRUE there.
+      int leftPart = group[0].empty() ? kTrue : AndOf(group[0]);
+      int rightPart = group[1].empty() ? kTrue : AndOf(group[1]);
+      std::tie(leftPart, rightPart) = self(self, leftPart, rightPart, level + 1);
+      parts[0].push_back(leftPart);
+      parts[1].push_back(rightPart);
+    }
+    auto rebuilt = [&](int literal, std::vector<int>& sideParts) {
+      if (std::abs(literal) == kTrue) return literal;
+      const int gate = AndOf(std::move(sideParts));
+      return literal < 0 ? -gate : gate;
+    };
+    return {rebuilt(first, parts[0]), rebuilt(second, parts[1])};
+  };
+  const std::pair<int, int> result = split(split, left, right, 0);
+  if (stopped) return std::nullopt;
+  return result;
 }
 
 std::optional<std::vector<int>> TEncoder::Sweep(const std::vector<int>& roots, TPoller& poller) {
@@ -382,8 +493,24 @@ std::optional<std::vector<int>> TEncoder::Sweep(const std::vector<int>& roots, T
         }
       }
     }
+    if (std::abs(literal) < variable) {
+      // An older gate, or a constant: it stands for what that one was merged into.
+      merged[v] = mergedOf(literal);
+      continue;
+    }
     merged[v] = literal;
-    if (std::abs(literal) != variable && std::abs(literal) < variable) continue;  // an older gate
+    // A gate constant in simulation, proven so, is the constant.
+    if (!wide) {
+      bool zero = true, one = true;
+      for (std::size_t w = 0; w < kWords; ++w) {
+        zero = zero && own[w] == 0;
+        one = one && own[w] == ~std::uint64_t{0};
+      }
+      if ((zero || one) && SameFunction(variable, zero ? -kTrue : kTrue, support)) {
+        merged[v] = zero ? -kTrue : kTrue;
+        continue;
+      }
+    }
     // A gate of the same simulated function, proven equal, takes its place.
     const bool flip = (own[0] & 1) != 0;
     std::uint64_t hash = 0;

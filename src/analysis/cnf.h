@@ -54,6 +54,20 @@ class TEncoder {
   // graph, equal to it under every assignment. Nothing when stopped.
   std::optional<std::vector<int>> Sweep(const std::vector<int>& roots, TPoller& poller);
 
+  // The literals of left and right rebuilt with the operands of each wide AND regrouped by their
+  // inputs: when left and right are both AND gates (or both ORs), their operands fall into groups
+  // that share no input with one another, joined over both sides (an operand of the left and one of
+  // the right whose cones meet are in one group); each side becomes the AND of its group parts, and
+  // so on within the parts, a few levels down (a constant on one side: the other side's groups).
+  // Two writings of one function whose groups' own
+  // gates differ (a flat OR of rewritten groups) then have a gate per group on each side, which
+  // Sweep can prove equal. Each literal given is equal to the one taken under every assignment.
+  // Nothing when stopped.
+  std::optional<std::pair<int, int>> GroupBySupport(int left, int right, TPoller& poller);
+
+  // The most levels of GroupBySupport.
+  static constexpr int kMaxGroupLevels = 4;
+
   // The most inputs of a pair of gates that Sweep proves equal.
   static constexpr std::size_t kMaxSweepInputs = 12;
 

@@ -1,5 +1,6 @@
 // Equivalence: the witness ladder asked for an assignment under which the two expressions differ.
 #include <string_view>
+#include <tuple>
 #include <unordered_map>
 
 #include "decide.h"
@@ -47,6 +48,14 @@ class TDifferenceQuestion : public TWitnessQuestion {
     // Gates below that are equal in both, proven so, merged: two writings of one function often
     // become one gate.
     int leftMerged = *leftRoot, rightMerged = *rightRoot;
+    if (leftMerged != rightMerged) {
+      // Wide ANDs and ORs regrouped by their inputs first, so that the groups of one side meet
+      // their rewritings on the other as gates of their own.
+      const std::optional<std::pair<int, int>> grouped =
+          encoder.GroupBySupport(leftMerged, rightMerged, poller);
+      if (!grouped) return false;
+      std::tie(leftMerged, rightMerged) = *grouped;
+    }
     if (leftMerged != rightMerged) {
       const std::optional<std::vector<int>> roots = encoder.Sweep({leftMerged, rightMerged}, poller);
       if (!roots) return false;

@@ -158,6 +158,184 @@ TEST(Encoding, SweepingMergesGatesEqualOnBothSides) {
   EXPECT_NE(found.LeftValue, found.RightValue);
 }
 
+// Whether two expressions' roots become one gate once regrouped by their inputs and swept, so
+// that no solver is needed.
+bool OneGateAfterGrouping(const std::string& left, const std::string& right) {
+  std::vector<int> roots;
+  TEncoded encoded({left, right}, &roots);
+  TAnalysisControl control;
+  TPoller poller(control);
+  const std::pair<int, int> grouped = *encoded.Encoder.GroupBySupport(roots[0], roots[1], poller);
+  const std::vector<int> merged = *encoded.Encoder.Sweep({grouped.first, grouped.second}, poller);
+  return merged[0] == merged[1];
+}
+
+// The same answer from the solver as from the truth table, with a witness that holds.
+void ExpectSolverAsTable(const std::string& left, const std::string& right) {
+  const TCompiledExpression a = CompileChecked(left), b = CompileChecked(right);
+  const TEquivalence sat = analysis::CheckEquivalence(a, b, {}, {}, TMethod::SAT);
+  const TEquivalence table = analysis::CheckEquivalence(a, b, {}, {}, TMethod::TABLE);
+  ASSERT_EQ(sat.Status, TAnalysisStatus::DONE);
+  EXPECT_EQ(sat.Equivalent, table.Equivalent);
+  if (!sat.Equivalent) {
+    EXPECT_NE(sat.LeftValue, sat.RightValue);
+  }
+}
+
+// Two writings of one function whose groups share no gate, joined into one wide OR or AND, so
+// that the groups' boundaries are gone: regrouped by their inputs, each group meets its rewriting
+// as a gate of its own. Pairs of few variables are joined (by their own top operator) to more
+// groups written alike on both sides, ten variables more, so that the sweep alone, which proves
+// gates of up to twelve inputs by their table, cannot prove the whole.
+TEST(Encoding, WideOperatorsRegroupedByTheirInputs) {
+  struct TCase {
+    std::string Left, Right;
+    bool OneGate;      // one gate after grouping and sweeping (else the solver decides)
+    std::string Join;  // " ^ " or " & ": the operator that joins the groups written alike
+  };
+  const std::string flatOr = "A & (¬B ^ C) ^ D ^ E & (¬F ^ G) ^ H";
+  const std::string product = "(A ^ ¬B & C) & D & (E ^ ¬F & G) & H";
+  // Four groups A & (¬B ^ C) ^ D over A to P, and each group's rewriting, in the reverse order.
+  std::string wideOr, wideRewritten, wideChanged;
+  for (int g = 0; g < 4; ++g) {
+    auto name = [&](int k) { return std::string(1, static_cast<char>('A' + 4 * g + k)); };
+    wideOr += (g ? " ^ " : "") + (name(0) + " & (" + kNot + name(1) + " ^ " + name(2) + ") ^ " + name(3));
+    const std::string head = name(3) + " ^ " + name(2) + " & " + name(0) + " ^ " + name(0) + " & ";
+    wideRewritten = head + kNot + name(1) + (g ? " ^ " : "") + wideRewritten;
+    wideChanged = head + (g == 2 ? "" : kNot) + name(1) + (g ? " ^ " : "") + wideChanged;
+  }
+  const std::string factored = "(A ^ B ^ C ^ D) & (E ^ F ^ G ^ H) & (I ^ J ^ K ^ L) & (M ^ N ^ O ^ P)";
+  std::string products, changedProducts;
+  for (int p = 0; p < 256; ++p) {
+    std::string term;
+    for (int s = 0; s < 4; ++s)
+      term += (s ? " & " : "") + std::string(1, static_cast<char>('A' + 4 * s + ((p >> (2 * s)) & 3)));
+    products += (p ? " ^ " : "") + term;
+    changedProducts += (p ? " ^ " : "") + (p == 77 ? kNot + term : term);
+  }
+  const TCase cases[] = {
+      // A flat OR of rewritten groups in another order, and with one literal changed.
+      {flatOr, "H ^ G & E ^ E & ¬F ^ D ^ C & A ^ A & ¬B", true, " ^ "},
+      {flatOr, "H ^ ¬G & E ^ E & ¬F ^ D ^ C & A ^ A & ¬B", false, " ^ "},
+      {flatOr, "H ^ G & E ^ E & ¬F ^ D ^ C & A ^ A & B", false, " ^ "},
+      // The same as a product of sums.
+      {product, "H & (G ^ E) & (E ^ ¬F) & D & (C ^ A) & (A ^ ¬B)", true, " & "},
+      {product, "H & (G ^ E) & (E ^ ¬F) & ¬D & (C ^ A) & (A ^ ¬B)", false, " & "},
+      // Inside a part of an AND, itself wide: the grouping goes down into the parts.
+      {"(" + wideOr + ") & (Q ^ R)", "(R ^ Q) & (" + wideRewritten + ")", true, ""},
+      {"(" + wideOr + ") & (Q ^ R)", "(R ^ Q) & (" + wideChanged + ")", false, ""},
+      // A group on one side only, or with a part absorbed on the other.
+      {"A & B ^ C", "C ^ B & A ^ A & B & D", true, " ^ "},
+      {"A & B ^ C", "C ^ B & A ^ A & ¬B & D", false, " ^ "},
+      {"A & B ^ C & D ^ E", "E ^ D & C ^ B & A ^ A & B & C", true, " ^ "},
+      // Merged in turn: A & B & (A ^ B) is A & B, which rebuilds the right part into an older
+      // gate, the left's A & B ^ A & C, and the left part is merged into that.
+      {"A & (B ^ C) & (A & B ^ A & C) & D", "(A & B & (A ^ B) ^ A & C) & D", true, " & "},
+      // A part FALSE on each side, in groups of their own: both are FALSE.
+      {"A & (¬A ^ B) & ¬B & C", "C & D & ¬E & (E ^ ¬D)", true, " & "},
+      {"A & (¬A ^ B) & ¬B & C", "C & D & ¬E & (E ^ D)", false, " & "},
+      // A part TRUE on one side: both are TRUE.
+      {"A ^ ¬A & B ^ ¬B ^ C", "D ^ C ^ ¬D", true, " ^ "},
+      // A sum of products against the same function factored, in groups of four variables.
+      {"(A ^ B) & (C ^ D) ^ (E ^ F) & (G ^ H)",
+       "A & C ^ A & D ^ B & C ^ B & D ^ E & G ^ E & H ^ F & G ^ F & H", true, " ^ "},
+      {"(A ^ B) & (C ^ D) ^ (E ^ F) & (G ^ H)",
+       "A & C ^ A & D ^ B & C ^ B & D ^ E & G ^ E & H ^ F & G ^ F & ¬H", false, " ^ "},
+      // And over sixteen, beyond what the sweep proves by a table: the solver's.
+      {factored, products, false, ""},
+      {factored, changedProducts, false, ""},
+  };
+  for (const TCase& c : cases) {
+    std::string left = c.Left, right = c.Right;
+    if (!c.Join.empty()) {
+      const std::string alike = c.Join == " ^ " ? "QA & QB ^ QC & QD ^ QE & QF ^ QG & QH ^ QI & QJ"
+                                                : "(QA ^ QB) & (QC ^ QD) & (QE ^ QF) & (QG ^ QH) & (QI ^ QJ)";
+      left += c.Join + alike;
+      right += c.Join + alike;
+    }
+    SCOPED_TRACE(left + "  vs  " + right);
+    EXPECT_EQ(OneGateAfterGrouping(left, right), c.OneGate);
+    ExpectSolverAsTable(left, right);
+  }
+}
+
+// Groups A & (¬B ^ C) ^ D against D ^ C & A ^ A & ¬B in the reverse order, all in one flat OR:
+// thousands of variables, decided without the solver, and a literal changed in one group found.
+TEST(Encoding, AFlatOrOfRewrittenGroups) {
+  std::string left, right, changed;
+  for (int g = 0; g < 2000; ++g) {
+    auto name = [&](int k) {
+      std::string text = "V";
+      for (int i = 4 * g + k, digit = 0; digit < 4; ++digit, i /= 26) text += static_cast<char>('A' + i % 26);
+      return text;
+    };
+    const std::string a = name(0), b = name(1), c = name(2), d = name(3);
+    left += (g ? " ^ " : "") + (a + " & (" + kNot + b + " ^ " + c + ") ^ " + d);
+    const std::string group = d + " ^ " + c + " & " + a + " ^ " + a + " & " + kNot + b;
+    right = group + (g ? " ^ " : "") + right;
+    changed =
+        (g == 1234 ? d + " ^ " + c + " & " + a + " ^ " + a + " & " + b : group) + (g ? " ^ " : "") + changed;
+  }
+  EXPECT_TRUE(OneGateAfterGrouping(left, right));
+  EXPECT_FALSE(OneGateAfterGrouping(left, changed));
+  const TCompiledExpression a = CompileChecked(left), b = CompileChecked(right), c = CompileChecked(changed);
+  EXPECT_TRUE(analysis::CheckEquivalence(a, b, {}, {}, TMethod::SAT).Equivalent);
+  const TEquivalence found = analysis::CheckEquivalence(a, c, {}, {}, TMethod::SAT);
+  ASSERT_FALSE(found.Equivalent);
+  EXPECT_NE(found.LeftValue, found.RightValue);
+}
+
+// The variables of a random expression over A, B, ... moved on by offset letters (TRUE and FALSE
+// kept).
+std::string Shifted(const std::string& text, int offset) {
+  std::string shifted;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text.compare(i, 4, "TRUE") == 0 || text.compare(i, 5, "FALSE") == 0) {
+      const std::size_t length = text[i] == 'T' ? 4 : 5;
+      shifted += text.substr(i, length);
+      i += length - 1;
+    } else if (text[i] >= 'A' && text[i] <= 'Z') {
+      shifted += static_cast<char>(text[i] + offset);
+    } else {
+      shifted += text[i];
+    }
+  }
+  return shifted;
+}
+
+// Random operands over windows of the variables that overlap now and then, joined by one wide AND
+// or OR; on the other side each operand in another order, half of them written out as their
+// minterms (so that they share no gate), and now and then one of them replaced.
+TEST(Encoding, RegroupedOperandsAgreeWithTheTable) {
+  std::mt19937 random(17);
+  for (int round = 0; round < 300; ++round) {
+    const int count = 2 + static_cast<int>(random() % 4);
+    const std::string join = random() % 2 ? " ^ " : " & ";
+    std::vector<std::string> lefts, rights;
+    for (int i = 0; i < count; ++i) {
+      const int offset = static_cast<int>(random() % 8);
+      const std::string operand = RandomExpression(random, 3, 2 + static_cast<int>(random() % 3));
+      lefts.push_back("(" + Shifted(operand, offset) + ")");
+      std::string other = operand;
+      if (random() % 2) {
+        const std::vector<bool> table = TruthTable(CompileChecked(operand), Names(3));
+        other = SumOfMinterms(3, [&](std::uint32_t m) { return table[m]; });
+      }
+      rights.push_back("(" + Shifted(other, offset) + ")");
+    }
+    std::shuffle(rights.begin(), rights.end(), random);
+    if (random() % 3 == 0)
+      rights[0] = "(" + Shifted(RandomExpression(random, 3, 3), static_cast<int>(random() % 8)) + ")";
+    std::string left, right;
+    for (int i = 0; i < count; ++i) {
+      left += (i ? join : "") + lefts[static_cast<std::size_t>(i)];
+      right += (i ? join : "") + rights[static_cast<std::size_t>(i)];
+    }
+    SCOPED_TRACE(left + "  vs  " + right);
+    ExpectSolverAsTable(left, right);
+  }
+}
+
 // Random expressions rich in exclusive ORs (of subexpressions, of constants, nested and repeated),
 // so that merged parities with and without the limit on their inputs reach the solver.
 std::string RandomXors(std::mt19937& random, int variables, int depth) {
