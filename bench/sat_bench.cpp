@@ -20,8 +20,9 @@
 // verdict is checked. Where ABC is installed (`berkeley-abc`), its `cec` runs on the same pair,
 // written by the bench in ABC's equation format, after each run: abc_ms is its median wall time,
 // x_abc the median of the ratios pair by pair, and its verdict must be ours. A run of ABC beyond
-// TARNIVEL_ABC_SECONDS (120 unless set) is stopped and not repeated: its limit is taken for its
-// time, and abc_limit is 1.
+// TARNIVEL_ABC_SECONDS (30 unless set) is stopped and not repeated: its limit is taken for its
+// time, and abc_limit is 1. A run of more than 5 s is not repeated either: one run settles a ratio
+// that large.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <signal.h>
@@ -255,10 +256,10 @@ void RunSatCli(benchmark::State& state, const std::string& mode, const TFormula&
   }
 }
 
-// The most seconds ABC's cec runs on one pair: TARNIVEL_ABC_SECONDS, 120 unless set.
+// The most seconds ABC's cec runs on one pair: TARNIVEL_ABC_SECONDS, 30 unless set.
 double AbcSeconds() {
   const char* seconds = std::getenv("TARNIVEL_ABC_SECONDS");
-  return seconds != nullptr ? std::atof(seconds) : 120;
+  return seconds != nullptr ? std::atof(seconds) : 30;
 }
 
 // The large pairs of --equiv, and whether the two are equivalent.
@@ -447,7 +448,7 @@ void RunLarge(benchmark::State& state, const TLargePair& pair, const std::string
     std::ofstream(rightEquations) << Equations(pair.Right, inputs);
   }
   std::vector<double> ours, olds, ratios, abcs, abcRatios;
-  bool abcTimedOut = false;
+  bool abcTimedOut = false, abcSlow = false;
   for (auto _ : state) {
     const TRun run = Run({TARNIVEL_CLI_PATH, "-q", "-f", left, "--equiv-file", right});
     if (run.Ms < 0 || run.Status > 1) {
@@ -466,7 +467,7 @@ void RunLarge(benchmark::State& state, const TLargePair& pair, const std::string
       olds.push_back(old);
       ratios.push_back(ms / old);
     }
-    if (!abc.empty() && !abcTimedOut) {
+    if (!abc.empty() && !abcTimedOut && !abcSlow) {
       const TRun theirs =
           Run({abc, "-c", "cec " + leftEquations + " " + rightEquations}, abcOutput, AbcSeconds());
       if (theirs.Status < 0 && theirs.Ms > 0) {
@@ -492,6 +493,7 @@ void RunLarge(benchmark::State& state, const TLargePair& pair, const std::string
       }
       abcs.push_back(theirs.Ms);
       abcRatios.push_back(ms / theirs.Ms);
+      abcSlow = theirs.Ms > 5000;
     }
     state.ResumeTiming();
   }
