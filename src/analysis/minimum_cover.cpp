@@ -9,6 +9,7 @@
 
 #include "cover_search.h"
 #include "improve_cover.h"
+#include "improve_cubes.h"
 #include "isop.h"
 #include "minimum_cover.h"
 #include "primes.h"
@@ -29,6 +30,12 @@ namespace {
 constexpr std::size_t kReorderedStarts = 3;
 // The short cover's work up to 16 variables, in the budget's heuristic work.
 constexpr std::uint64_t kShortCoverWorkFactor = 2;
+// Above 16 variables the iteration on cubes runs while a round of it costs no more than this many
+// times one of the iteration on minterms, and the one on minterms while a round of it visits no more
+// than this many minterms per row of the truth table (beyond, its work runs out long before the
+// cover is short); one of them always runs.
+constexpr std::uint64_t kCubesPerMinterm = 16;
+constexpr std::uint64_t kMintermsPerRow = 8;
 
 bool Shorter(const std::vector<TCube>& a, const std::vector<TCube>& b) {
   auto literals = [](const std::vector<TCube>& cubes) {
@@ -39,17 +46,21 @@ bool Shorter(const std::vector<TCube>& a, const std::vector<TCube>& b) {
   return a.size() != b.size() ? a.size() < b.size() : literals(a) < literals(b);
 }
 
-// Replaces result's cubes by start improved, when that is shorter. A start shorter than result is
-// always tried, and so is one of fewer than twice its cubes; a longer one (a sum of minterms) is
-// left, since result is then no longer than it already and would rarely gain from it. False when
+// Whether start is worth improving beside cover: a start shorter than cover always is, and so is
+// one of fewer than twice its cubes; a longer one (a sum of minterms) is not, since cover is then no
+// longer than it already and would rarely gain from it.
+bool WorthTrying(const std::vector<TCube>& start, const std::vector<TCube>& cover) {
+  return !start.empty() && (Shorter(start, cover) || start.size() < 2 * cover.size());
+}
+
+// Replaces cover by start improved, when that is worth trying and comes out shorter. False when
 // cancelled.
 bool TryStart(const TBits& on, std::size_t variables, const TBudget& budget, TPoller& poller,
-              const std::vector<TCube>& start, TCoverResult& result) {
-  if (start.empty() || (!Shorter(start, result.Cubes) && start.size() >= 2 * result.Cubes.size()))
-    return true;
+              const std::vector<TCube>& start, std::vector<TCube>& cover) {
+  if (!WorthTrying(start, cover)) return true;
   std::vector<TCube> cubes = start;
   if (!ImproveCover(on, variables, cubes, budget.HeuristicWork(variables), poller)) return false;
-  if (Shorter(cubes, result.Cubes)) result.Cubes = std::move(cubes);
+  if (Shorter(cubes, cover)) cover = std::move(cubes);
   return true;
 }
 
@@ -76,6 +87,92 @@ std::optional<std::vector<TCube>> ReorderedCover(const TBits& on, std::size_t va
     cubes.push_back(back);
   }
   return cubes;
+}
+
+// The recursive covers of on in kReorderedStarts other orders of its variables, in turn, up to 20
+// variables (beyond, the reordering itself takes long); false from visit, or nothing when
+// cancelled, stops them.
+template <typename Visit>
+bool ForEachReorderedCover(const TBits& on, std::size_t variables, TPoller& poller, Visit&& visit) {
+  std::mt19937 random(1);
+  for (std::size_t round = 0; round < kReorderedStarts && variables <= 20; ++round) {
+    std::vector<std::uint32_t> order(variables);
+    std::iota(order.begin(), order.end(), 0u);
+    std::shuffle(order.begin(), order.end(), random);
+    std::optional<std::vector<TCube>> cubes = ReorderedCover(on, variables, order, poller);
+    if (!cubes || !visit(*cubes)) return false;
+  }
+  return true;
+}
+
+// cover, the recursive cover of on, improved by the iteration on minterms; so are the recursive
+// covers in other orders of the variables, with half the work each, and start (TryStart); the
+// shortest wins. False when cancelled.
+bool ShortenByMinterms(const TBits& on, std::size_t variables, const TBudget& budget, TPoller& poller,
+                       const std::vector<TCube>& start, std::vector<TCube>& cover) {
+  // Up to 16 variables a function comes here only when its covering table is too large to build
+  // or to reduce, which leaves the time of the exact search to the iteration.
+  const std::uint64_t work = budget.HeuristicWork(variables) * (variables <= 16 ? kShortCoverWorkFactor : 1);
+  if (!ImproveCover(on, variables, cover, work, poller)) return false;
+  // The recursive cover depends much on the order of the variables, and the iteration on where it
+  // starts.
+  const bool reordered = ForEachReorderedCover(on, variables, poller, [&](std::vector<TCube>& cubes) {
+    if (!ImproveCover(on, variables, cubes, work / 2, poller)) return false;
+    if (Shorter(cubes, cover)) cover = std::move(cubes);
+    return true;
+  });
+  return reordered && TryStart(on, variables, budget, poller, start, cover);
+}
+
+// cover, the recursive cover of on, improved by the iteration on cubes against the recursive cover
+// of the complement; so are the recursive covers in other orders of the variables, with half the
+// work each, and start when it is worth trying; the shortest wins. False when cancelled.
+bool ShortenByCubes(const TBits& on, std::size_t variables, const TBudget& budget, TPoller& poller,
+                    const std::vector<TCube>& start, std::vector<TCube>& cover) {
+  const TCoverResult off = IrredundantCover(Complement(on, variables), variables, poller);
+  poller.Stage("Shortening the form");
+  const std::uint64_t work = budget.HeuristicWork(variables);
+  if (off.Cancelled || !ImproveCubeCover(on, variables, off.Cubes, cover, work, poller)) return false;
+  const bool reordered = ForEachReorderedCover(on, variables, poller, [&](std::vector<TCube>& cubes) {
+    if (!ImproveCubeCover(on, variables, off.Cubes, cubes, work / 2, poller)) return false;
+    if (Shorter(cubes, cover)) cover = std::move(cubes);
+    return true;
+  });
+  if (!reordered) return false;
+  if (!WorthTrying(start, cover)) return true;
+  std::vector<TCube> cubes = start;
+  if (!ImproveCubeCover(on, variables, off.Cubes, cubes, work, poller)) return false;
+  if (Shorter(cubes, cover)) cover = std::move(cubes);
+  return true;
+}
+
+// Whether every cube of cover is a minterm that is a prime: then each is the only prime that holds
+// its minterm, and the cover the one minimum (the parity of the variables, say).
+bool PrimeMinterms(const TBits& on, std::size_t variables, const std::vector<TCube>& cover) {
+  const auto all = static_cast<std::uint32_t>((std::uint64_t{1} << variables) - 1);
+  return std::all_of(cover.begin(), cover.end(), [&](TCube cube) {
+    if (cube.Care != all) return false;
+    for (std::uint32_t bits = all; bits != 0; bits &= bits - 1) {
+      const std::uint32_t bit = bits & (~bits + 1);
+      if (CubeInside({cube.Care & ~bit, cube.Value & ~bit}, on, variables)) return false;
+    }
+    return true;
+  });
+}
+
+// What a round of each iteration looks at on cover: the one on cubes compares each cube with the
+// others, the one on minterms visits each cube's minterms.
+struct TIterationCosts {
+  std::uint64_t Cubes = 0;
+  std::uint64_t Minterms = 0;
+};
+
+TIterationCosts IterationCosts(const std::vector<TCube>& cover, std::size_t variables) {
+  TIterationCosts costs;
+  costs.Cubes = static_cast<std::uint64_t>(cover.size()) * cover.size();
+  for (const TCube& cube : cover)
+    costs.Minterms += std::uint64_t{1} << (variables - static_cast<std::size_t>(LiteralCount(cube)));
+  return costs;
 }
 
 }  // namespace
@@ -165,7 +262,7 @@ TCoverResult MinimumCover(const TBits& on, std::size_t variables, TBudget budget
   if (!solution.Proven) {
     DropRedundantCubes(result.Cubes, variables);
     if (!ImproveCover(on, variables, result.Cubes, budget.HeuristicWork(variables), poller) ||
-        !TryStart(on, variables, budget, poller, start, result)) {
+        !TryStart(on, variables, budget, poller, start, result.Cubes)) {
       result.Cubes.clear();
       result.Cancelled = true;
       return result;
@@ -181,23 +278,24 @@ TCoverResult ShortCover(const TBits& on, std::size_t variables, const TBudget& b
   TCoverResult result = IrredundantCover(on, variables, poller);
   if (result.Cancelled) return result;
   poller.Stage("Shortening the form");
-  // Up to 16 variables a function comes here only when its covering table is too large to build
-  // or to reduce, which leaves the time of the exact search to the iteration.
-  const std::uint64_t work = budget.HeuristicWork(variables) * (variables <= 16 ? kShortCoverWorkFactor : 1);
-  bool cancelled = !ImproveCover(on, variables, result.Cubes, work, poller);
-  // The recursive cover depends much on the order of the variables, and the iteration on where it
-  // starts: a few other orders, each improved with half the work, up to 20 variables (beyond, the
-  // reordering itself takes long).
-  std::mt19937 random(1);
-  for (std::size_t round = 0; round < kReorderedStarts && variables <= 20 && !cancelled; ++round) {
-    std::vector<std::uint32_t> order(variables);
-    std::iota(order.begin(), order.end(), 0u);
-    std::shuffle(order.begin(), order.end(), random);
-    std::optional<std::vector<TCube>> cubes = ReorderedCover(on, variables, order, poller);
-    cancelled = !cubes || !ImproveCover(on, variables, *cubes, work / 2, poller);
-    if (!cancelled && Shorter(*cubes, result.Cubes)) result.Cubes = std::move(*cubes);
+  bool done = true;
+  if (variables <= TBooleanAnalyser::kMaxExactVariables) {
+    done = ShortenByMinterms(on, variables, budget, poller, start, result.Cubes);
+  } else if (!PrimeMinterms(on, variables, result.Cubes)) {
+    // Each iteration that is not too slow on the cover (the one on cubes when neither is fast); the
+    // shorter form wins.
+    const TIterationCosts costs = IterationCosts(result.Cubes, variables);
+    const bool byMinterms = costs.Minterms <= kMintermsPerRow * (std::uint64_t{1} << variables);
+    const bool byCubes = costs.Cubes <= kCubesPerMinterm * costs.Minterms || !byMinterms;
+    std::vector<TCube> byMintermsCover = result.Cubes;
+    if (byCubes) done = ShortenByCubes(on, variables, budget, poller, start, result.Cubes);
+    if (done && byMinterms) {
+      done = ShortenByMinterms(on, variables, budget, poller, start, byMintermsCover);
+      if (done && (!byCubes || Shorter(byMintermsCover, result.Cubes)))
+        result.Cubes = std::move(byMintermsCover);
+    }
   }
-  if (cancelled || !TryStart(on, variables, budget, poller, start, result)) {
+  if (!done) {
     result.Cubes.clear();
     result.Cancelled = true;
   }
