@@ -95,8 +95,9 @@ class TCubeImprover {
         fWork(work),
         fPoller(poller) {}
 
-  // The best cover met from cubes; false when cancelled.
-  bool Improve(std::vector<TCube>& cubes);
+  // The best cover met from cubes; false when cancelled. The primes of the covers met join primes
+  // when it is not null.
+  bool Improve(std::vector<TCube>& cubes, std::vector<TCube>* primes);
 
  private:
   void Charge(std::uint64_t units) { fSpent += units; }
@@ -432,7 +433,11 @@ bool TCubeImprover::LastGasp(std::vector<TCube>& cover) {
   return true;
 }
 
-bool TCubeImprover::Improve(std::vector<TCube>& cubes) {
+bool TCubeImprover::Improve(std::vector<TCube>& cubes, std::vector<TCube>* primes) {
+  // Each cover that a whole round left is of primes.
+  auto keep = [&](const std::vector<TCube>& cover) {
+    if (primes && !OutOfWork()) primes->insert(primes->end(), cover.begin(), cover.end());
+  };
   // A cover of minterms that are all primes cannot be shortened: each is the only prime that holds
   // its minterm.
   const bool allMinterms = std::all_of(cubes.begin(), cubes.end(), [&](TCube cube) {
@@ -443,6 +448,7 @@ bool TCubeImprover::Improve(std::vector<TCube>& cubes) {
   std::vector<TCube> cover = cubes;
   ExpandAll(cover);
   Irredundant(cover, cover.size());
+  keep(cover);
   std::vector<TCube> best = cubes;
   TCost bestCost = CostOf(cubes);
   if (CostOf(cover) < bestCost) {
@@ -453,6 +459,7 @@ bool TCubeImprover::Improve(std::vector<TCube>& cubes) {
     ReduceAll(cover);
     ExpandAll(cover);
     Irredundant(cover, cover.size());
+    keep(cover);
     if (CostOf(cover) < bestCost) {
       best = cover;
       bestCost = CostOf(cover);
@@ -472,6 +479,7 @@ bool TCubeImprover::Improve(std::vector<TCube>& cubes) {
     ReduceAll(cover, &random);
     ExpandAll(cover, &random);
     Irredundant(cover, cover.size());
+    keep(cover);
     if (CostOf(cover) < bestCost) {
       best = cover;
       bestCost = CostOf(cover);
@@ -486,9 +494,10 @@ bool TCubeImprover::Improve(std::vector<TCube>& cubes) {
 }  // namespace
 
 bool ImproveCubeCover(const TBits& on, std::size_t variables, const std::vector<TCube>& off,
-                      std::vector<TCube>& cubes, std::uint64_t work, TPoller& poller) {
+                      std::vector<TCube>& cubes, std::uint64_t work, TPoller& poller,
+                      std::vector<TCube>* primes) {
   TCubeImprover improver(on, variables, off, work, poller);
-  return improver.Improve(cubes);
+  return improver.Improve(cubes, primes);
 }
 
 }  // namespace analysis

@@ -20,8 +20,10 @@ namespace analysis {
 // the cover is reduced and expanded again while that gains; then the last gasp (each cube reduced on
 // its own, expanded toward the others so reduced) is tried before the iteration gives up. work
 // bounds the cube operations (0: no bound); the same input always stops alike. False, leaving cubes
-// as given, when the caller cancels.
+// as given, when the caller cancels. When primes is not null, the primes of the covers met join it
+// (with repeats).
 bool ImproveCubeCover(const TBits& on, std::size_t variables, const std::vector<TCube>& off,
-                      std::vector<TCube>& cubes, std::uint64_t work, TPoller& poller);
+                      std::vector<TCube>& cubes, std::uint64_t work, TPoller& poller,
+                      std::vector<TCube>* primes = nullptr);
 
 }  // namespace analysis

@@ -36,6 +36,12 @@ constexpr std::uint64_t kShortCoverWorkFactor = 2;
 // cover is short); one of them always runs.
 constexpr std::uint64_t kCubesPerMinterm = 16;
 constexpr std::uint64_t kMintermsPerRow = 8;
+// Beyond this many entries a covering table would not fit in the memory a minimisation may take
+// (each entry is held twice while the table is first reduced).
+constexpr std::size_t kMaxEntries = 10'000'000;
+// The primes that the iterations on cubes meet are covered anew up to this many variables (beyond,
+// the table of the minterms is too long to build).
+constexpr std::size_t kMostPoolVariables = 20;
 
 bool Shorter(const std::vector<TCube>& a, const std::vector<TCube>& b) {
   auto literals = [](const std::vector<TCube>& cubes) {
@@ -124,6 +130,77 @@ bool ShortenByMinterms(const TBits& on, std::size_t variables, const TBudget& bu
   return reordered && TryStart(on, variables, budget, poller, start, cover);
 }
 
+// The entries of the covering table of primes: their minterms, counted once per prime.
+std::size_t TableEntries(const std::vector<TCube>& primes, std::size_t variables) {
+  std::size_t entries = 0;
+  for (const TCube& cube : primes)
+    entries += std::size_t{1} << (variables - static_cast<std::size_t>(LiteralCount(cube)));
+  return entries;
+}
+
+// The covering table of the function that primes cover: the rows its minterms, each with the
+// primes that cover it (minterms covered by the same primes are one row), and the primes' costs;
+// nothing when cancelled.
+std::optional<TCoverProblem> PrimeTable(const std::vector<TCube>& primes, std::size_t variables,
+                                        TPoller& poller) {
+  const std::size_t minterms = std::size_t{1} << variables;
+  std::vector<std::vector<std::uint32_t>> coveredBy(minterms);
+  {
+    // Each row at its final size at once: a row grown by doubling would hold up to twice that.
+    std::vector<std::uint32_t> counts(minterms, 0);
+    for (const TCube& cube : primes) {
+      const std::uint32_t freeBits = ~cube.Care & static_cast<std::uint32_t>(minterms - 1);
+      std::uint32_t subset = 0;
+      do {
+        ++counts[cube.Value | subset];
+        subset = (subset - freeBits) & freeBits;
+      } while (subset != 0);
+    }
+    for (std::size_t m = 0; m < minterms; ++m) coveredBy[m].reserve(counts[m]);
+  }
+  for (std::uint32_t p = 0; p < primes.size(); ++p) {
+    const TCube cube = primes[p];
+    const std::uint32_t freeBits = ~cube.Care & static_cast<std::uint32_t>(minterms - 1);
+    std::uint32_t subset = 0;
+    do {
+      coveredBy[cube.Value | subset].push_back(p);
+      subset = (subset - freeBits) & freeBits;
+    } while (subset != 0);
+    if (poller.Stop()) return std::nullopt;
+  }
+  TCoverProblem problem;
+  for (std::vector<std::uint32_t>& row : coveredBy) {
+    if (!row.empty()) problem.Rows.push_back(std::move(row));
+  }
+  for (const TCube& cube : primes)
+    problem.Costs.push_back(kProductCost + static_cast<std::uint64_t>(LiteralCount(cube)));
+  problem.CountCost = kProductCost;
+  return problem;
+}
+
+// The primes met by the iterations, as the columns of a covering table: its cheapest cover within
+// the budget replaces cover when shorter. Nothing happens beyond 20 variables or when the table
+// would be large. False when cancelled.
+bool PoolCover(std::size_t variables, const TBudget& budget, TPoller& poller, std::vector<TCube> primes,
+               std::vector<TCube>& cover) {
+  std::sort(primes.begin(), primes.end(),
+            [](TCube a, TCube b) { return a.Care != b.Care ? a.Care < b.Care : a.Value < b.Value; });
+  primes.erase(std::unique(primes.begin(), primes.end()), primes.end());
+  if (variables > kMostPoolVariables || primes.size() <= cover.size()) return true;
+  if (TableEntries(primes, variables) > kMaxEntries) return true;
+  const std::optional<TCoverProblem> problem = PrimeTable(primes, variables, poller);
+  if (!problem) return false;
+  TBudget search(budget.Units());
+  const TCoverSolution solution = SolveCover(*problem, search, poller);
+  if (solution.Cancelled) return false;
+  if (solution.TableTooLarge || solution.Columns.empty()) return true;
+  std::vector<TCube> cubes;
+  for (std::uint32_t c : solution.Columns) cubes.push_back(primes[c]);
+  DropRedundantCubes(cubes, variables);
+  if (Shorter(cubes, cover)) cover = std::move(cubes);
+  return true;
+}
+
 // cover, the recursive cover of on, improved by the iteration on cubes against the recursive cover
 // of the complement; so are the recursive covers in other orders of the variables, with half the
 // work each, and start when it is worth trying; the shortest wins. False when cancelled.
@@ -132,18 +209,21 @@ bool ShortenByCubes(const TBits& on, std::size_t variables, const TBudget& budge
   const TCoverResult off = IrredundantCover(Complement(on, variables), variables, poller);
   poller.Stage("Shortening the form");
   const std::uint64_t work = budget.HeuristicWork(variables);
-  if (off.Cancelled || !ImproveCubeCover(on, variables, off.Cubes, cover, work, poller)) return false;
+  std::vector<TCube> primes;
+  if (off.Cancelled || !ImproveCubeCover(on, variables, off.Cubes, cover, work, poller, &primes))
+    return false;
   const bool reordered = ForEachReorderedCover(on, variables, poller, [&](std::vector<TCube>& cubes) {
-    if (!ImproveCubeCover(on, variables, off.Cubes, cubes, work / 2, poller)) return false;
+    if (!ImproveCubeCover(on, variables, off.Cubes, cubes, work / 2, poller, &primes)) return false;
     if (Shorter(cubes, cover)) cover = std::move(cubes);
     return true;
   });
   if (!reordered) return false;
-  if (!WorthTrying(start, cover)) return true;
-  std::vector<TCube> cubes = start;
-  if (!ImproveCubeCover(on, variables, off.Cubes, cubes, work, poller)) return false;
-  if (Shorter(cubes, cover)) cover = std::move(cubes);
-  return true;
+  if (WorthTrying(start, cover)) {
+    std::vector<TCube> cubes = start;
+    if (!ImproveCubeCover(on, variables, off.Cubes, cubes, work, poller, &primes)) return false;
+    if (Shorter(cubes, cover)) cover = std::move(cubes);
+  }
+  return PoolCover(variables, budget, poller, primes, cover);
 }
 
 // Whether every cube of cover is a minterm that is a prime: then each is the only prime that holds
@@ -196,57 +276,19 @@ TCoverResult MinimumCover(const TBits& on, std::size_t variables, TBudget budget
   }
 
   poller.Stage("Searching for the shortest form");
-  // The rows: the minterms of the function, each with the primes that cover it. Minterms covered by
-  // the same primes are one row.
-  const std::size_t minterms = std::size_t{1} << variables;
-  std::size_t entries = 0;
-  for (const TCube& cube : *primes)
-    entries += std::size_t{1} << (variables - static_cast<std::size_t>(LiteralCount(cube)));
-  // Beyond this many entries the table would not fit in the memory a minimisation may take (each
-  // entry is held twice while the table is first reduced).
-  constexpr std::size_t kMaxEntries = 10'000'000;
-  if (entries > kMaxEntries) {
+  if (TableEntries(*primes, variables) > kMaxEntries) {
     result = ShortCover(on, variables, budget, poller, start);
     result.StoppedAtBudget = !result.Cancelled;
     return result;
   }
-  std::vector<std::vector<std::uint32_t>> coveredBy(minterms);
-  {
-    // Each row at its final size at once: a row grown by doubling would hold up to twice that.
-    std::vector<std::uint32_t> counts(minterms, 0);
-    for (const TCube& cube : *primes) {
-      const std::uint32_t freeBits = ~cube.Care & static_cast<std::uint32_t>(minterms - 1);
-      std::uint32_t subset = 0;
-      do {
-        ++counts[cube.Value | subset];
-        subset = (subset - freeBits) & freeBits;
-      } while (subset != 0);
-    }
-    for (std::size_t m = 0; m < minterms; ++m) coveredBy[m].reserve(counts[m]);
+  std::optional<TCoverProblem> problem = PrimeTable(*primes, variables, poller);
+  if (!problem) {
+    result.Cancelled = true;
+    return result;
   }
-  for (std::uint32_t p = 0; p < primes->size(); ++p) {
-    const TCube cube = (*primes)[p];
-    const std::uint32_t freeBits = ~cube.Care & static_cast<std::uint32_t>(minterms - 1);
-    std::uint32_t subset = 0;
-    do {
-      coveredBy[cube.Value | subset].push_back(p);
-      subset = (subset - freeBits) & freeBits;
-    } while (subset != 0);
-    if (poller.Stop()) {
-      result.Cancelled = true;
-      return result;
-    }
-  }
-  TCoverProblem problem;
-  for (std::vector<std::uint32_t>& row : coveredBy) {
-    if (!row.empty()) problem.Rows.push_back(std::move(row));
-  }
-  for (const TCube& cube : *primes)
-    problem.Costs.push_back(kProductCost + static_cast<std::uint64_t>(LiteralCount(cube)));
-  problem.CountCost = kProductCost;
 
   budget.ChargePrimes(primes->size());
-  const TCoverSolution solution = SolveCover(problem, budget, poller);
+  const TCoverSolution solution = SolveCover(*problem, budget, poller);
   if (solution.Cancelled) {
     result.Cancelled = true;
     return result;
