@@ -40,11 +40,14 @@ bool Meet(TCube a, TCube b) { return (a.Care & b.Care & (a.Value ^ b.Value)) == 
 // The cube without the literals of bits.
 TCube Raise(TCube cube, std::uint32_t bits) { return {cube.Care & ~bits, cube.Value & ~bits}; }
 
+// The number of the lowest set bit of bits (not 0).
+std::size_t LowestBit(std::uint32_t bits) { return static_cast<std::size_t>(__builtin_ctz(bits)); }
+
 // The variable that most of cubes (not all without literals) have, the first of those.
 std::uint32_t MostFrequent(const std::vector<TCube>& cubes) {
   std::uint32_t count[32] = {};
   for (const TCube& cube : cubes) {
-    for (std::uint32_t bits = cube.Care; bits != 0; bits &= bits - 1) ++count[__builtin_ctz(bits)];
+    for (std::uint32_t bits = cube.Care; bits != 0; bits &= bits - 1) ++count[LowestBit(bits)];
   }
   return std::uint32_t{1} << (std::max_element(std::begin(count), std::end(count)) - std::begin(count));
 }
@@ -183,7 +186,7 @@ TCube TCubeImprover::Expand(TCube cube, const std::vector<TCube>& targets, std::
   for (std::size_t t = 0; t < targets.size(); ++t) {
     if (!live[t] || t == self) continue;
     const std::uint32_t drop = cube.Care & ~Supercube(cube, targets[t]).Care;
-    for (std::uint32_t bits = drop & raisable; bits != 0; bits &= bits - 1) ++lacking[__builtin_ctz(bits)];
+    for (std::uint32_t bits = drop & raisable; bits != 0; bits &= bits - 1) ++lacking[LowestBit(bits)];
     if (drop == 0) {
       live[t] = 0;
     } else if ((drop & ~raisable) == 0) {
@@ -197,7 +200,7 @@ TCube TCubeImprover::Expand(TCube cube, const std::vector<TCube>& targets, std::
     // The literal that most of the targets still in reach need raised.
     std::vector<std::uint32_t> needed(fN, 0);
     for (const TFeasible& f : feasible) {
-      for (std::uint32_t bits = f.Drop; bits != 0; bits &= bits - 1) ++needed[__builtin_ctz(bits)];
+      for (std::uint32_t bits = f.Drop; bits != 0; bits &= bits - 1) ++needed[LowestBit(bits)];
     }
     const std::uint32_t bit = std::uint32_t{1}
                               << (std::max_element(needed.begin(), needed.end()) - needed.begin());
@@ -234,7 +237,7 @@ TCube TCubeImprover::Expand(TCube cube, const std::vector<TCube>& targets, std::
       if (apart.empty()) break;
       std::vector<std::uint32_t> hits(fN, 0);
       for (const std::uint32_t bits : apart) {
-        for (std::uint32_t b = bits; b != 0; b &= b - 1) ++hits[__builtin_ctz(b)];
+        for (std::uint32_t b = bits; b != 0; b &= b - 1) ++hits[LowestBit(b)];
       }
       keep |= std::uint32_t{1} << (std::max_element(hits.begin(), hits.end()) - hits.begin());
     }
@@ -248,9 +251,9 @@ TCube TCubeImprover::Expand(TCube cube, const std::vector<TCube>& targets, std::
     std::uint32_t bit = 0, most = 0;
     for (std::uint32_t bits = raisable; bits != 0; bits &= bits - 1) {
       const std::uint32_t candidate = bits & (~bits + 1);
-      if (bit == 0 || lacking[__builtin_ctz(candidate)] > most) {
+      if (bit == 0 || lacking[LowestBit(candidate)] > most) {
         bit = candidate;
-        most = lacking[__builtin_ctz(candidate)];
+        most = lacking[LowestBit(candidate)];
       }
     }
     cube = Raise(cube, bit);
