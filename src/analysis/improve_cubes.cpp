@@ -85,7 +85,7 @@ std::vector<std::size_t> Order(const std::vector<TCube>& cover, std::size_t vari
 }
 
 // The rounds in shuffled orders that may follow the iteration's end, however much work is left.
-constexpr int kMostShuffledRounds = 40;
+constexpr int kMostShuffledRounds = 8;
 
 class TCubeImprover {
  public:
