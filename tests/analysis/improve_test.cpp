@@ -344,7 +344,7 @@ TEST(ImproveCubeCover, AWideDenseFunctionGetsARingOfProducts) {
 TEST(ImproveCover, NeverLongerThanTheWrittenForm) {
   std::mt19937 random(17);
   auto name = [](int j) { return std::string(1, static_cast<char>('A' + j)); };
-  for (const int n : {17, 18}) {
+  for (const int n : {17, 18, 24}) {
     for (const bool productOfSums : {false, true}) {
       SCOPED_TRACE(std::to_string(n) + (productOfSums ? " product of sums" : " sum of products"));
       std::string input;
