@@ -33,11 +33,10 @@ constexpr std::uint64_t kShortCoverWorkFactor = 2;
 // Above 16 variables the iteration on cubes runs while a round of it costs no more than this many
 // times one of the iteration on minterms, and the one on minterms while a round of it visits no more
 // than this many minterms per row of the truth table (beyond, its work runs out long before the
-// cover is short); one of them always runs, and both only up to kMostVariablesForBoth variables
-// (beyond, the one on minterms takes long and has gained nothing where the one on cubes runs).
+// cover is short); one of them always runs. Each stops at a local optimum of its own, and neither
+// is always the shorter.
 constexpr std::uint64_t kCubesPerMinterm = 16;
 constexpr std::uint64_t kMintermsPerRow = 8;
-constexpr std::size_t kMostVariablesForBoth = 20;
 // Beyond this many entries a covering table would not fit in the memory a minimisation may take
 // (each entry is held twice while the table is first reduced).
 constexpr std::size_t kMaxEntries = 10'000'000;
@@ -326,14 +325,14 @@ TCoverResult ShortCover(const TBits& on, std::size_t variables, const TBudget& b
   if (variables <= TBooleanAnalyser::kMaxExactVariables) {
     done = ShortenByMinterms(on, variables, budget, poller, start, result.Cubes);
   } else if (!PrimeMinterms(on, variables, result.Cubes)) {
-    // Each iteration that is not too slow on the cover (the one on cubes when neither is fast, and
-    // only it above kMostVariablesForBoth when both are); the shorter form wins.
+    // Each iteration that is not too slow on the cover (the one on cubes when neither is fast); the
+    // shorter form wins.
     const TIterationCosts costs = IterationCosts(result.Cubes, variables);
     const bool byMinterms = costs.Minterms <= kMintermsPerRow * (std::uint64_t{1} << variables);
     const bool byCubes = costs.Cubes <= kCubesPerMinterm * costs.Minterms || !byMinterms;
     std::vector<TCube> byMintermsCover = result.Cubes;
     if (byCubes) done = ShortenByCubes(on, variables, budget, poller, start, result.Cubes);
-    if (done && byMinterms && (!byCubes || variables <= kMostVariablesForBoth)) {
+    if (done && byMinterms) {
       done = ShortenByMinterms(on, variables, budget, poller, start, byMintermsCover);
       if (done && (!byCubes || Shorter(byMintermsCover, result.Cubes)))
         result.Cubes = std::move(byMintermsCover);
