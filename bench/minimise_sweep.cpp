@@ -12,8 +12,8 @@
 //
 // Kinds: m25, m50, m75 (sums of minterms, each row True with that probability), expr (a random
 // expression tree of 4n leaves); with --large also, above 16 variables and on dense functions:
-// p400 (400 random products), dense20/dense100/dense400 (True on all rows but that many), parity
-// (of 18 variables, the same for every seed).
+// p400 (400 random products), dense20/dense100/dense400/dense2000 (True on all rows but that
+// many), parity (of 18 variables, the same for every seed).
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
@@ -362,6 +362,7 @@ int main(int argc, char** argv) {
     for (const char* kind : {"dense20", "dense100", "dense400"}) cases.push_back({16, kind});
     for (int n : {17, 20, 24}) cases.push_back({n, "p400"});
     for (int n : {20, 24}) cases.push_back({n, "dense100"});
+    for (const char* kind : {"dense400", "dense2000"}) cases.push_back({24, kind});
     cases.push_back({18, "parity"});
   }
   // The cache of espresso's results: "n kind seed form products literals" per line.

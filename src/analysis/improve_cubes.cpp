@@ -84,6 +84,10 @@ std::vector<std::size_t> Order(const std::vector<TCube>& cover, std::size_t vari
   return order;
 }
 
+// A step of the tautology or of the complement's hull, in cube operations, besides the cubes it
+// looks at (it copies them into halves, some 100 ns).
+constexpr std::uint64_t kCallCost = 128;
+
 // The rounds in shuffled orders that may follow the iteration's end, however much work is left.
 constexpr int kMostShuffledRounds = 8;
 
@@ -292,7 +296,7 @@ std::vector<TCube> TCubeImprover::Cofactor(TCube cube, const std::vector<TCube>&
 }
 
 bool TCubeImprover::Tautology(std::vector<TCube> cubes, std::uint32_t free) {
-  Charge(cubes.size() + 1);
+  Charge(cubes.size() + kCallCost);
   if (OutOfWork()) return false;
   // A variable that occurs in one sense only: the cubes with it hold nothing the others need to
   // hold where it has the other value, so the others alone must be a tautology.
@@ -333,7 +337,7 @@ bool TCubeImprover::Tautology(std::vector<TCube> cubes, std::uint32_t free) {
 }
 
 std::optional<TCube> TCubeImprover::ComplementHull(std::vector<TCube> cubes, std::uint32_t free) {
-  Charge(cubes.size() + 1);
+  Charge(cubes.size() + kCallCost);
   if (OutOfWork()) return TCube{};
   if (cubes.empty()) return TCube{};
   for (const TCube& cube : cubes) {

@@ -30,6 +30,9 @@ namespace {
 constexpr std::size_t kReorderedStarts = 3;
 // The short cover's work up to 16 variables, in the budget's heuristic work.
 constexpr std::uint64_t kShortCoverWorkFactor = 2;
+// The work of the iteration on cubes above 16 variables, in the budget's heuristic work (a cube
+// operation takes about a nanosecond, a minterm visited several).
+constexpr std::uint64_t kCubeWorkFactor = 8;
 // Above 16 variables the iteration on cubes runs while a round of it costs no more than this many
 // times one of the iteration on minterms, and the one on minterms while a round of it visits no more
 // than this many minterms per row of the truth table (beyond, its work runs out long before the
@@ -209,7 +212,7 @@ bool ShortenByCubes(const TBits& on, std::size_t variables, const TBudget& budge
                     const std::vector<TCube>& start, std::vector<TCube>& cover) {
   const TCoverResult off = IrredundantCover(Complement(on, variables), variables, poller);
   poller.Stage("Shortening the form");
-  const std::uint64_t work = budget.HeuristicWork(variables);
+  const std::uint64_t work = budget.HeuristicWork(variables) * kCubeWorkFactor;
   std::vector<TCube> primes;
   if (off.Cancelled || !ImproveCubeCover(on, variables, off.Cubes, cover, work, poller, &primes))
     return false;
