@@ -126,11 +126,13 @@ class TCubeImprover {
   // The other cubes of cover (live, but self) as cubes of the variables that cube leaves free.
   std::vector<TCube> Cofactor(TCube cube, const std::vector<TCube>& cover, const std::vector<char>& live,
                               std::size_t self);
-  // Whether cubes (over the variables of free) hold every minterm; false when the work runs out.
+  // Whether cubes (over the variables of free, or of more) hold every minterm; false when the work
+  // runs out.
   bool Tautology(std::vector<TCube> cubes, std::uint32_t free);
-  // The smallest cube holding the minterms (over the variables of free) that cubes leave; nothing
-  // when they leave none. The whole space when the work runs out.
-  std::optional<TCube> ComplementHull(std::vector<TCube> cubes, std::uint32_t free);
+  // The smallest cube holding the minterms that cubes leave, exact in the literals of the variables
+  // of relevant (those of others may be missing); nothing when they leave none. The whole space
+  // when the work runs out.
+  std::optional<TCube> ComplementHull(std::vector<TCube> cubes, std::uint32_t relevant);
   // The part of cover[self] that no other live cube holds, as a cube; nothing when the others hold
   // it all. The cube as it is when the work runs out.
   std::optional<TCube> Reduced(const std::vector<TCube>& cover, const std::vector<char>& live,
@@ -336,9 +338,14 @@ bool TCubeImprover::Tautology(std::vector<TCube> cubes, std::uint32_t free) {
   return true;
 }
 
-std::optional<TCube> TCubeImprover::ComplementHull(std::vector<TCube> cubes, std::uint32_t free) {
+std::optional<TCube> TCubeImprover::ComplementHull(std::vector<TCube> cubes, std::uint32_t relevant) {
   Charge(cubes.size() + kCallCost);
   if (OutOfWork()) return TCube{};
+  // None of the hull's literals matter: only whether the complement is empty.
+  if (relevant == 0) {
+    if (Tautology(std::move(cubes), fAll)) return std::nullopt;
+    return TCube{};
+  }
   if (cubes.empty()) return TCube{};
   for (const TCube& cube : cubes) {
     if (cube.Care == 0) return std::nullopt;
@@ -358,15 +365,15 @@ std::optional<TCube> TCubeImprover::ComplementHull(std::vector<TCube> cubes, std
     if (!(cube.Care & split) || (cube.Value & split)) high.push_back(Raise(cube, split));
   }
   cubes.clear();
-  const std::optional<TCube> lowHull = ComplementHull(std::move(low), free & ~split);
-  // The whole half already: the hull is the whole space unless the other half is full.
-  if (lowHull && lowHull->Care == 0) {
-    if (!Tautology(high, free & ~split)) return TCube{};
-    return TCube{split, 0};
+  const std::optional<TCube> lowHull = ComplementHull(std::move(low), relevant & ~split);
+  if (!lowHull) {
+    const std::optional<TCube> highHull = ComplementHull(std::move(high), relevant & ~split);
+    if (!highHull) return std::nullopt;
+    return TCube{highHull->Care | split, highHull->Value | split};
   }
-  const std::optional<TCube> highHull = ComplementHull(std::move(high), free & ~split);
-  if (!lowHull && !highHull) return std::nullopt;
-  if (!lowHull) return TCube{highHull->Care | split, highHull->Value | split};
+  // The two halves' hulls meet in their common literals: of the other half's, only those of the
+  // first matter.
+  const std::optional<TCube> highHull = ComplementHull(std::move(high), relevant & ~split & lowHull->Care);
   if (!highHull) return TCube{lowHull->Care | split, lowHull->Value};
   return Supercube(*lowHull, *highHull);
 }

@@ -26,13 +26,15 @@ constexpr std::uint64_t kProductCost = std::uint64_t{1} << 24;
 
 namespace {
 
-// The other orders of the variables that the short cover starts from.
+// The other orders of the variables that the short cover starts from, up to this many variables
+// (beyond, the reordering itself takes long).
 constexpr std::size_t kReorderedStarts = 3;
+constexpr std::size_t kMostReorderedVariables = 20;
 // The short cover's work up to 16 variables, in the budget's heuristic work.
 constexpr std::uint64_t kShortCoverWorkFactor = 2;
 // The work of the iteration on cubes above 16 variables, in the budget's heuristic work (a cube
 // operation takes about a nanosecond, a minterm visited several).
-constexpr std::uint64_t kCubeWorkFactor = 8;
+constexpr std::uint64_t kCubeWorkFactor = 16;
 // Above 16 variables the iteration on cubes runs while a round of it costs no more than this many
 // times one of the iteration on minterms, and the one on minterms while a round of it visits no more
 // than this many minterms per row of the truth table (beyond, its work runs out long before the
@@ -105,7 +107,7 @@ std::optional<std::vector<TCube>> ReorderedCover(const TBits& on, std::size_t va
 template <typename Visit>
 bool ForEachReorderedCover(const TBits& on, std::size_t variables, TPoller& poller, Visit&& visit) {
   std::mt19937 random(1);
-  for (std::size_t round = 0; round < kReorderedStarts && variables <= 20; ++round) {
+  for (std::size_t round = 0; round < kReorderedStarts && variables <= kMostReorderedVariables; ++round) {
     std::vector<std::uint32_t> order(variables);
     std::iota(order.begin(), order.end(), 0u);
     std::shuffle(order.begin(), order.end(), random);
@@ -206,25 +208,31 @@ bool PoolCover(std::size_t variables, const TBudget& budget, TPoller& poller, st
 }
 
 // cover, the recursive cover of on, improved by the iteration on cubes against the recursive cover
-// of the complement; so are the recursive covers in other orders of the variables, with a quarter
-// of the work each, and start when it is worth trying; the shortest wins. False when cancelled.
+// of the complement; so are the recursive covers in other orders of the variables, and start when
+// it is worth trying; the shortest wins. The work is shared out so that all of it together takes
+// no more than the budget's heuristic work kCubeWorkFactor times over, and a quarter more for
+// start. False when cancelled.
 bool ShortenByCubes(const TBits& on, std::size_t variables, const TBudget& budget, TPoller& poller,
                     const std::vector<TCube>& start, std::vector<TCube>& cover) {
   const TCoverResult off = IrredundantCover(Complement(on, variables), variables, poller);
   poller.Stage("Shortening the form");
   const std::uint64_t work = budget.HeuristicWork(variables) * kCubeWorkFactor;
+  // With the other orders: half for the first, a sixth for each of the others.
+  const bool reorders = variables <= kMostReorderedVariables;
   std::vector<TCube> primes;
-  if (off.Cancelled || !ImproveCubeCover(on, variables, off.Cubes, cover, work, poller, &primes))
+  if (off.Cancelled ||
+      !ImproveCubeCover(on, variables, off.Cubes, cover, reorders ? work / 2 : work, poller, &primes))
     return false;
   const bool reordered = ForEachReorderedCover(on, variables, poller, [&](std::vector<TCube>& cubes) {
-    if (!ImproveCubeCover(on, variables, off.Cubes, cubes, work / 4, poller, &primes)) return false;
+    if (!ImproveCubeCover(on, variables, off.Cubes, cubes, work / (2 * kReorderedStarts), poller, &primes))
+      return false;
     if (Shorter(cubes, cover)) cover = std::move(cubes);
     return true;
   });
   if (!reordered) return false;
   if (WorthTrying(start, cover)) {
     std::vector<TCube> cubes = start;
-    if (!ImproveCubeCover(on, variables, off.Cubes, cubes, work, poller, &primes)) return false;
+    if (!ImproveCubeCover(on, variables, off.Cubes, cubes, work / 4, poller, &primes)) return false;
     if (Shorter(cubes, cover)) cover = std::move(cubes);
   }
   return PoolCover(variables, budget, poller, primes, cover);
