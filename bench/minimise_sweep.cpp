@@ -12,7 +12,8 @@
 //
 // Kinds: m25, m50, m75 (sums of minterms, each row True with that probability), expr (a random
 // expression tree of 4n leaves); with --large also, above 16 variables and on dense functions:
-// p400 (400 random products), dense20/dense100/dense400 (True on all rows but that many).
+// p400 (400 random products), dense20/dense100/dense400/dense2000 (True on all rows but that
+// many), parity (of 18 variables, the same for every seed).
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
@@ -103,6 +104,14 @@ std::string RandomProducts(int n, int count, std::mt19937_64& random, TCubes& cu
     if (!product.empty()) cubes.Rows.push_back(row);
   }
   return text;
+}
+
+// The parity of the variables from first to last (inclusive), halves combined by (x & ¬y ^ ¬x & y).
+std::string Parity(int first, int last) {
+  if (first == last) return Name(first);
+  const int middle = (first + last) / 2;
+  const std::string x = Parity(first, middle), y = Parity(middle + 1, last);
+  return "(" + x + ") & " + kNot + "(" + y + ") ^ " + kNot + "(" + x + ") & (" + y + ")";
 }
 
 std::string AllButRows(int n, int zeros, std::mt19937_64& random, TCubes& cubes) {
@@ -353,6 +362,8 @@ int main(int argc, char** argv) {
     for (const char* kind : {"dense20", "dense100", "dense400"}) cases.push_back({16, kind});
     for (int n : {17, 20, 24}) cases.push_back({n, "p400"});
     for (int n : {20, 24}) cases.push_back({n, "dense100"});
+    for (const char* kind : {"dense400", "dense2000"}) cases.push_back({24, kind});
+    cases.push_back({18, "parity"});
   }
   // The cache of espresso's results: "n kind seed form products literals" per line.
   std::map<std::string, std::pair<long, long>> cache;
@@ -384,6 +395,7 @@ int main(int argc, char** argv) {
         if (c.Kind == "expr") text = RandomExpression(c.N, random);
         if (c.Kind == "p400") text = RandomProducts(c.N, 400, random, cubes);
         if (c.Kind.starts_with("dense")) text = AllButRows(c.N, std::stoi(c.Kind.substr(5)), random, cubes);
+        if (c.Kind == "parity") text = Header(c.N) + " ^ " + Parity(0, c.N - 1);
         std::ofstream(file, std::ios::binary) << text;
         // SWEEP_KEEP=DIR keeps each case's expression there, to look into one.
         if (const char* keep = std::getenv("SWEEP_KEEP"))

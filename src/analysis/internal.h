@@ -8,6 +8,7 @@
 //   primes.h         prime implicants
 //   isop.h           irredundant covers for functions too large for the exact one
 //   improve_cover.h  the expand / irredundant / reduce iteration that shortens a cover
+//   improve_cubes.h  the same iteration on cubes, for functions of many variables
 //   budget.h         the minimisation's budget, which every charge goes through
 //   cover_table.h    the covering table and its reductions
 //   bounds.h         lower bounds on a cover (independent rows, Lagrangian)
@@ -34,6 +35,7 @@
 #include "decide.h"
 #include "gate_table.h"
 #include "improve_cover.h"
+#include "improve_cubes.h"
 #include "isop.h"
 #include "minimise.h"
 #include "minimum_cover.h"

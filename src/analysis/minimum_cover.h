@@ -21,8 +21,11 @@ TCoverResult MinimumCover(const TBits& on, std::size_t variables, TBudget budget
 
 // A short cover without the exact search, for any function of at most 24 variables: the recursive
 // irredundant cover, and up to 20 variables that cover with the variables in a few other orders,
-// each improved by the expand / irredundant / reduce iteration within the budget's heuristic work;
-// start, when not empty, is improved as well; the shortest wins. Not proven.
+// each improved within the budget's heuristic work; start, when not empty, is improved as well; the
+// shortest wins. Up to 16 variables the improving is the expand / irredundant / reduce iteration on
+// minterms; above, the same iteration on cubes where the minterms would be too many to visit, the
+// one on minterms where they are few, and both between; up to 20 variables the primes that the
+// iteration on cubes met are then covered anew by the covering search. Not proven.
 TCoverResult ShortCover(const TBits& on, std::size_t variables, const TBudget& budget, TPoller& poller,
                         const std::vector<TCube>& start = {});
 

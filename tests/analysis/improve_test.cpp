@@ -265,13 +265,86 @@ TEST(ImproveCover, CancelledLeavesTheCoverAsGiven) {
   EXPECT_EQ(cubes, given);
 }
 
+// The iteration on cubes, on random functions of 1 to 10 variables, its complement given as the
+// recursive cover of it or as its minterms: from the recursive cover and from the minterms, an
+// irredundant cover of primes, never worse than where it started, the same on every run.
+TEST(ImproveCubeCover, GivesAnIrredundantPrimeCoverNoWorseThanItsStart) {
+  std::mt19937 random(6);
+  TAnalysisControl control;
+  analysis::TPoller poller(control);
+  auto minterms = [](const analysis::TBits& bits, std::size_t n) {
+    std::vector<analysis::TCube> cubes;
+    for (std::uint32_t m = 0; m < (1u << n); ++m) {
+      if ((bits[m / 64] >> (m % 64)) & 1) cubes.push_back({(1u << n) - 1, m});
+    }
+    return cubes;
+  };
+  for (int round = 0; round < 60; ++round) {
+    const std::size_t n = 1 + static_cast<std::size_t>(round % 10);
+    SCOPED_TRACE("round " + std::to_string(round));
+    analysis::TBits bits(analysis::WordCount(n));
+    for (auto& word : bits) {
+      word = static_cast<std::uint64_t>(random()) << 32 | random();
+      if (round % 3 == 1) word |= static_cast<std::uint64_t>(random()) << 32 | random();  // dense
+      if (round % 3 == 2) word &= static_cast<std::uint64_t>(random()) << 32 | random();  // sparse
+    }
+    bits[0] &= analysis::UsedBits(n);
+    const analysis::TBits offBits = analysis::Complement(bits, n);
+    const std::vector<analysis::TCube> off =
+        round % 2 ? analysis::IrredundantCover(offBits, n, poller).Cubes : minterms(offBits, n);
+    const analysis::TCoverResult start = analysis::IrredundantCover(bits, n, poller);
+    for (const bool fromMinterms : {false, true}) {
+      const std::vector<analysis::TCube> from = fromMinterms ? minterms(bits, n) : start.Cubes;
+      std::vector<analysis::TCube> cubes = from;
+      ASSERT_TRUE(analysis::ImproveCubeCover(bits, n, off, cubes, 0, poller));
+      ExpectIrredundantPrimeCover(bits, n, cubes);
+      EXPECT_LE(FormCost(cubes), FormCost(from));
+      std::vector<analysis::TCube> again = from;
+      ASSERT_TRUE(analysis::ImproveCubeCover(bits, n, off, again, 0, poller));
+      EXPECT_EQ(again, cubes);
+    }
+  }
+}
+
+TEST(ImproveCubeCover, CancelledLeavesTheCoverAsGiven) {
+  std::atomic<bool> cancel{true};
+  TAnalysisControl control;
+  control.Cancel = &cancel;
+  analysis::TPoller poller(control);
+  const analysis::TBits bits{0x7Full};
+  std::vector<analysis::TCube> cubes{{7, 0}, {7, 1}, {7, 2}, {7, 3}, {7, 4}, {7, 5}, {7, 6}};
+  const std::vector<analysis::TCube> given = cubes;
+  EXPECT_FALSE(analysis::ImproveCubeCover(bits, 3, {{7, 7}}, cubes, 0, poller));
+  EXPECT_EQ(cubes, given);
+}
+
+// Above 16 variables a dense function gets a short form, not the long one that the work on its
+// minterms left: not all 24 variables equal is true on all rows but two, and its shortest sums of
+// products are rings of 24 products A & ¬B, B & ¬C, ... (every product of fewer leaves a row
+// uncovered). The same form on every run.
+TEST(ImproveCubeCover, AWideDenseFunctionGetsARingOfProducts) {
+  std::string all, none;
+  for (int j = 0; j < 24; ++j) {
+    all += (j ? " & " : "") + std::string(1, static_cast<char>('A' + j));
+    none += (j ? " & " : "") + kNot + static_cast<char>('A' + j);
+  }
+  const TCompiledExpression compiled = CompileChecked(kNot + "(" + all + " ^ " + none + ")");
+  const TBooleanAnalyser analyser;
+  const TMinimalForm form = analyser.MinimiseSumOfProducts(compiled);
+  EXPECT_EQ(form.Terms.size(), 24u);
+  EXPECT_EQ(form.Literals, 48u);
+  EXPECT_FALSE(form.ProvenMinimal);
+  EXPECT_TRUE(analyser.CheckEquivalence(CompileChecked(form.Text), compiled).Equivalent);
+  EXPECT_EQ(analyser.MinimiseSumOfProducts(compiled).Text, form.Text);
+}
+
 // Above 16 variables the form is never longer than the sum of products (or product of sums) the
 // expression is written as, whatever the recursive cover alone would give; and below, a function
 // too dense for the covering table within the budget still gets a short form, marked as stopped.
 TEST(ImproveCover, NeverLongerThanTheWrittenForm) {
   std::mt19937 random(17);
   auto name = [](int j) { return std::string(1, static_cast<char>('A' + j)); };
-  for (const int n : {17, 18}) {
+  for (const int n : {17, 18, 24}) {
     for (const bool productOfSums : {false, true}) {
       SCOPED_TRACE(std::to_string(n) + (productOfSums ? " product of sums" : " sum of products"));
       std::string input;
