@@ -48,6 +48,9 @@ constexpr std::size_t kMaxEntries = 10'000'000;
 // The primes that the iterations on cubes meet are covered anew up to this many variables (beyond,
 // the table of the minterms is too long to build).
 constexpr std::size_t kMostPoolVariables = 20;
+// A cover the search leaves unproven is tried against the short cover too, up to this many
+// variables (beyond, the short cover takes long and has not been seen to gain).
+constexpr std::size_t kMostVariablesShortenedTwice = 10;
 
 bool Shorter(const std::vector<TCube>& a, const std::vector<TCube>& b) {
   auto literals = [](const std::vector<TCube>& cubes) {
@@ -321,6 +324,17 @@ TCoverResult MinimumCover(const TBits& on, std::size_t variables, TBudget budget
       result.Cubes.clear();
       result.Cancelled = true;
       return result;
+    }
+    // A small function's search often stops at a cover the iteration cannot leave, where the
+    // short cover's other starts reach further; it costs a few milliseconds there.
+    if (variables <= kMostVariablesShortenedTwice) {
+      TCoverResult other = ShortCover(on, variables, budget, poller, start);
+      if (other.Cancelled) {
+        result.Cubes.clear();
+        result.Cancelled = true;
+        return result;
+      }
+      if (Shorter(other.Cubes, result.Cubes)) result.Cubes = std::move(other.Cubes);
     }
   }
   result.Proven = solution.Proven;

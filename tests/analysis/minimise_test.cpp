@@ -686,6 +686,21 @@ TEST(Minimise, AHardFunctionStopsAtTheDefaultBudgetWithACorrectCover) {
   }
 }
 
+// A random function of nine variables, True on 378 of its 512 rows, that the search cannot prove
+// within the budget: the classic expand / irredundant / reduce heuristic with its last gasp gives
+// 73 products, and the form may have no more (the cover the search stopped at, improved alone, had
+// 74).
+TEST(Minimise, AnUnprovenSmallFunctionIsNotBehindTheClassicHeuristic) {
+  const std::uint64_t table[8] = {0xBFEFF7F72F803FBF, 0x6F7FFF59ECE33F1F, 0x7FB69E74767FFC7B,
+                                  0xD3BDDDFE7FDFBFF4, 0xFCFFFC75B3E3F77F, 0x9FFEF49B3FEB6F96,
+                                  0xFFE8BFE37F3BF7C7, 0xFF6C54FBFFF9F2FB};
+  const std::string input =
+      SumOfMinterms(9, [&](std::uint32_t m) { return ((table[m / 64] >> (m % 64)) & 1) != 0; });
+  const TMinimalForm form = TBooleanAnalyser().MinimiseSumOfProducts(CompileChecked(input));
+  ExpectSameFunction(input, form);
+  EXPECT_LE(form.Terms.size(), 73u);
+}
+
 // The truth table as bit sets, run a block of words at a time, against the evaluator's own run of
 // 64 rows at a time: few and many variables, fixed ones, and a stack so deep that the blocks shrink
 // and the last one is cut short.
