@@ -168,6 +168,121 @@ std::vector<TCube> WrittenCover(const TCompiledExpression& expression, const TFr
   return stack.size() == 1 && stack.back() ? *stack.back() : std::vector<TCube>{};
 }
 
+// Covers of a subexpression's value and of its complement by products, each while it stays short
+// enough to build.
+struct TTermCovers {
+  std::optional<std::vector<TCube>> Ones, Zeros;
+};
+
+// The function's table from the terms the expression is written with: covers of its value and of
+// its complement by products, built up the program (a NOT swaps them; an AND joins the complements'
+// products and multiplies out the values', an OR the other way round), so that a sum of products, a
+// product of sums and the negation of either each give one. bits is then filled a word at a time
+// from whichever cover there is, when that visits fewer words than running the program over every
+// row would; nothing otherwise. Sets cancelled when the caller cancels.
+std::optional<TBits> TableFromTerms(const TCompiledExpression& expression, const TFreeVariables& free,
+                                    bool complement, TPoller& poller, bool& cancelled) {
+  using TOp = TCompiledExpression::TOp;
+  const std::size_t n = free.Count();
+  std::vector<std::optional<std::uint32_t>> bitOf(free.Fixed.size());
+  for (std::size_t j = 0; j < n; ++j) bitOf[free.Indexes[j]] = static_cast<std::uint32_t>(j);
+  // The most products a cover may hold, and the most pairs that multiplying out may visit in all.
+  constexpr std::size_t kMostProducts = 1 << 20;
+  std::uint64_t pairsLeft = std::uint64_t{1} << 26;
+  using TCover = std::optional<std::vector<TCube>>;
+  const std::vector<TCube> truth{TCube{}}, falsity;
+  // a's products joined by b's.
+  auto add = [&](TCover& a, TCover& b) {
+    if (a && b && a->size() + b->size() <= kMostProducts)
+      a->insert(a->end(), b->begin(), b->end());
+    else
+      a.reset();
+  };
+  // a's products multiplied out by b's: every pair that does not clash, as one product.
+  auto multiply = [&](TCover& a, const TCover& b) {
+    if (!a || !b) {
+      a.reset();
+      return;
+    }
+    const std::uint64_t pairs = static_cast<std::uint64_t>(a->size()) * b->size();
+    if (pairs > kMostProducts || pairs > pairsLeft) {
+      a.reset();
+      return;
+    }
+    pairsLeft -= pairs;
+    std::vector<TCube> product;
+    product.reserve(pairs);
+    for (const TCube& x : *a) {
+      for (const TCube& y : *b) {
+        if ((x.Care & y.Care & (x.Value ^ y.Value)) == 0)
+          product.push_back({x.Care | y.Care, x.Value | y.Value});
+      }
+    }
+    *a = std::move(product);
+  };
+  std::vector<TTermCovers> stack;
+  for (std::size_t s = 0; s < expression.Steps().size(); ++s) {
+    if ((s & 4095) == 0 && poller.Stop()) {
+      cancelled = true;
+      return std::nullopt;
+    }
+    const TCompiledExpression::TStep& step = expression.Steps()[s];
+    switch (step.Op) {
+      case TOp::PUSHCONST:
+      case TOp::PUSHVAR: {
+        std::optional<bool> value;
+        if (step.Op == TOp::PUSHCONST)
+          value = step.Operand != 0;
+        else
+          value = free.Fixed[step.Operand];
+        if (value) {
+          stack.push_back({*value ? truth : falsity, *value ? falsity : truth});
+        } else {
+          const std::uint32_t bit = std::uint32_t{1} << *bitOf[step.Operand];
+          stack.push_back({std::vector<TCube>{{bit, bit}}, std::vector<TCube>{{bit, 0}}});
+        }
+        break;
+      }
+      case TOp::NOT:
+        std::swap(stack.back().Ones, stack.back().Zeros);
+        break;
+      case TOp::AND:
+      case TOp::OR: {
+        TTermCovers right = std::move(stack.back());
+        stack.pop_back();
+        TTermCovers& left = stack.back();
+        if (step.Op == TOp::AND) {
+          multiply(left.Ones, right.Ones);
+          add(left.Zeros, right.Zeros);
+        } else {
+          add(left.Ones, right.Ones);
+          multiply(left.Zeros, right.Zeros);
+        }
+        break;
+      }
+    }
+  }
+  if (stack.size() != 1) return std::nullopt;
+  // The cover of the function wanted, or of its complement to be complemented after.
+  const bool flip = !(complement ? stack.back().Zeros : stack.back().Ones);
+  const TCover& cover = (complement != flip) ? stack.back().Zeros : stack.back().Ones;
+  if (!cover) return std::nullopt;
+  // The words each way fills: a product's words are those whose number agrees with it from the
+  // seventh variable on.
+  const std::uint64_t words = WordCount(n);
+  std::uint64_t coverWords = 0;
+  const std::uint32_t high = static_cast<std::uint32_t>(words - 1) << 6;
+  for (const TCube& cube : *cover) coverWords += words >> __builtin_popcount(cube.Care & high);
+  if (coverWords >= words * expression.Steps().size()) return std::nullopt;
+  std::optional<TBits> bits = CoverBits(*cover, n, poller);
+  if (!bits) {
+    cancelled = true;
+    return std::nullopt;
+  }
+  if (flip) bits = Complement(*bits, n);
+  return bits;
+}
+
 }  // namespace
 
 TMinimalForm Minimise(const TCompiledExpression& expression, const TVariableValues& fixed,
@@ -188,15 +303,9 @@ TMinimalForm Minimise(const TCompiledExpression& expression, const TVariableValu
   // bits is the function covered, the complement for a product of sums. An expression written as
   // a sum of products or a product of sums gives the table from its terms, a word at a time, rather
   // than by running it over every row.
-  std::vector<TCube> written = WrittenCover(expression, free, productOfSums);
-  std::optional<TBits> bits;
-  if (!written.empty()) {
-    bits = CoverBits(written, n, poller);
-  } else if (const std::vector<TCube> opposite = WrittenCover(expression, free, !productOfSums);
-             !opposite.empty()) {
-    bits = CoverBits(opposite, n, poller);
-    if (bits) bits = Complement(*bits, n);
-  } else {
+  bool cancelled = false;
+  std::optional<TBits> bits = TableFromTerms(expression, free, productOfSums, poller, cancelled);
+  if (!bits && !cancelled) {
     bits = FunctionBits(expression, free, poller);
     if (bits && productOfSums) bits = Complement(*bits, n);
   }
@@ -217,7 +326,7 @@ TMinimalForm Minimise(const TCompiledExpression& expression, const TVariableValu
     budget.ChargeTable(expression.Steps().size(), WordCount(n));
     // The products the expression is written with, on the variables of the support: a literal of
     // a variable the function does not depend on can go from any product of it.
-    std::vector<TCube> start = std::move(written);
+    std::vector<TCube> start = WrittenCover(expression, free, productOfSums);
     for (TCube& cube : start) {
       TCube projectedCube;
       for (std::size_t j = 0; j < support.size(); ++j) {

@@ -765,16 +765,21 @@ std::string RandomWrittenForm(std::mt19937& random, int count, int terms, bool p
   return text;
 }
 
-// A sum of products or a product of sums as written gives its table from its terms: the same bits
-// as running it, for the form it is written in and the other, with and without fixed variables.
+// A sum of products or a product of sums as written, or negated, gives its table from its terms: the
+// same bits as running it, for the form it is written in and the other, with and without fixed
+// variables.
 TEST(Minimise, WrittenFormsKeepTheirValue) {
   std::mt19937 random(23);
   const TBooleanAnalyser analyser;
   for (int round = 0; round < 120; ++round) {
     const int variables = 1 + round % 11;
     const bool productOfSums = round % 2 == 1;
-    const std::string input =
+    std::string input =
         RandomWrittenForm(random, variables, 1 + static_cast<int>(random() % 30), productOfSums);
+    // Negated, joined to a literal, or left as written: each has a cover of its value or of its
+    // complement built from its terms.
+    if (round % 3 == 1) input = kNot + "(" + input + ")";
+    if (round % 5 == 2) input = "A & " + kNot + "(" + input + ") ^ " + kNot + "A & (" + input + ")";
     const TCompiledExpression compiled = CompileChecked(input);
     for (const TMinimalForm& form :
          {analyser.MinimiseSumOfProducts(compiled), analyser.MinimiseProductOfSums(compiled)}) {
