@@ -186,14 +186,18 @@ std::optional<TBits> TableFromTerms(const TCompiledExpression& expression, const
   const std::size_t n = free.Count();
   std::vector<std::optional<std::uint32_t>> bitOf(free.Fixed.size());
   for (std::size_t j = 0; j < n; ++j) bitOf[free.Indexes[j]] = static_cast<std::uint32_t>(j);
-  // The most products a cover may hold, and the most pairs that multiplying out may visit in all.
-  constexpr std::size_t kMostProducts = 1 << 20;
-  std::uint64_t pairsLeft = std::uint64_t{1} << 26;
+  // The most products a cover may hold, and the most pairs that multiplying out may visit in all:
+  // a sum of products, a product of sums or the negation of either needs no more than a pair or a
+  // product for each step of the program, and a cover that multiplies out far beyond is dropped
+  // soon, whatever the expression.
+  const std::size_t steps = expression.Steps().size();
+  const std::size_t mostProducts = std::min<std::size_t>(std::size_t{1} << 20, steps + 64);
+  std::uint64_t pairsLeft = 2 * std::uint64_t{steps} + 1024;
   using TCover = std::optional<std::vector<TCube>>;
   const std::vector<TCube> truth{TCube{}}, falsity;
   // a's products joined by b's.
   auto add = [&](TCover& a, TCover& b) {
-    if (a && b && a->size() + b->size() <= kMostProducts)
+    if (a && b && a->size() + b->size() <= mostProducts)
       a->insert(a->end(), b->begin(), b->end());
     else
       a.reset();
@@ -205,7 +209,7 @@ std::optional<TBits> TableFromTerms(const TCompiledExpression& expression, const
       return;
     }
     const std::uint64_t pairs = static_cast<std::uint64_t>(a->size()) * b->size();
-    if (pairs > kMostProducts || pairs > pairsLeft) {
+    if (pairs > mostProducts || pairs > pairsLeft) {
       a.reset();
       return;
     }
@@ -273,7 +277,7 @@ std::optional<TBits> TableFromTerms(const TCompiledExpression& expression, const
   std::uint64_t coverWords = 0;
   const std::uint32_t high = static_cast<std::uint32_t>(words - 1) << 6;
   for (const TCube& cube : *cover) coverWords += words >> __builtin_popcount(cube.Care & high);
-  if (coverWords >= words * expression.Steps().size()) return std::nullopt;
+  if (coverWords >= words * steps) return std::nullopt;
   std::optional<TBits> bits = CoverBits(*cover, n, poller);
   if (!bits) {
     cancelled = true;
