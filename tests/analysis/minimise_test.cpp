@@ -755,11 +755,11 @@ std::string RandomWrittenForm(std::mt19937& random, int count, int terms, bool p
     std::string term;
     for (int j = 0; j < count; ++j) {
       if (random() % 3 != 0) continue;
-      term += (term.empty() ? "" : inner) + (random() % 2 ? kNot : "") + names[j];
+      term += (term.empty() ? "" : inner) + (random() % 2 ? kNot : "") + names[static_cast<std::size_t>(j)];
     }
     if (random() % 17 == 0)
       term += (term.empty() ? "" : inner) + std::string(random() % 2 ? "TRUE" : "FALSE");
-    if (term.empty()) term = names[random() % count];
+    if (term.empty()) term = names[random() % names.size()];
     text += (t ? outer : "") + ("(" + term + ")");
   }
   return text;
