@@ -179,7 +179,8 @@ struct TTermCovers {
 // products and multiplies out the values', an OR the other way round), so that a sum of products, a
 // product of sums and the negation of either each give one. bits is then filled a word at a time
 // from whichever cover there is, when that visits fewer words than running the program over every
-// row would; nothing otherwise. Sets cancelled when the caller cancels.
+// row would; nothing otherwise. Sets cancelled when the caller cancels. (WrittenCover stays apart:
+// the search starts from the products as written, never from ones multiplied out.)
 std::optional<TBits> TableFromTerms(const TCompiledExpression& expression, const TFreeVariables& free,
                                     bool complement, TPoller& poller, bool& cancelled) {
   using TOp = TCompiledExpression::TOp;
@@ -196,7 +197,7 @@ std::optional<TBits> TableFromTerms(const TCompiledExpression& expression, const
   using TCover = std::optional<std::vector<TCube>>;
   const std::vector<TCube> truth{TCube{}}, falsity;
   // a's products joined by b's.
-  auto add = [&](TCover& a, TCover& b) {
+  auto add = [&](TCover& a, const TCover& b) {
     if (a && b && a->size() + b->size() <= mostProducts)
       a->insert(a->end(), b->begin(), b->end());
     else
@@ -267,9 +268,11 @@ std::optional<TBits> TableFromTerms(const TCompiledExpression& expression, const
     }
   }
   if (stack.size() != 1) return std::nullopt;
-  // The cover of the function wanted, or of its complement to be complemented after.
-  const bool flip = !(complement ? stack.back().Zeros : stack.back().Ones);
-  const TCover& cover = (complement != flip) ? stack.back().Zeros : stack.back().Ones;
+  // The cover of the function wanted, or else of its complement, to be complemented after.
+  const TCover& wanted = complement ? stack.back().Zeros : stack.back().Ones;
+  const TCover& other = complement ? stack.back().Ones : stack.back().Zeros;
+  const bool flip = !wanted;
+  const TCover& cover = flip ? other : wanted;
   if (!cover) return std::nullopt;
   // The words each way fills: a product's words are those whose number agrees with it from the
   // seventh variable on.
