@@ -73,6 +73,8 @@ if(TARGET tarnivel-cli)
   install(TARGETS tarnivel-cli RUNTIME DESTINATION "${CMAKE_INSTALL_BINDIR}")
   tarnivel_install_man_page(tarnivel-cli)
 endif()
+# The module that runs the integer programs, which the programs load from there when they need it.
+install(TARGETS cover_programs LIBRARY DESTINATION "${TARNIVEL_MODULE_DIR}")
 install(FILES "${PROJECT_SOURCE_DIR}/README.md" "${PROJECT_SOURCE_DIR}/LICENSE"
         DESTINATION "${CMAKE_INSTALL_DOCDIR}")
 

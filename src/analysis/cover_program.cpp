@@ -1,14 +1,14 @@
-// The integer programs of a covering table, solved by CBC's branch and cut over CLP's relaxations:
-// x_j in {0, 1} per column, every row's columns summing to at least 1; first the fewest columns, then
-// the least cost with exactly that many.
-#include <CbcEventHandler.hpp>
-#include <CbcModel.hpp>
-#include <CoinPackedMatrix.hpp>
-#include <OsiClpSolverInterface.hpp>
+// The integer programs of a covering table: first the fewest columns, then the least cost with
+// exactly that many, each run by the CBC module (program_run.h) and checked here.
+#include <dlfcn.h>
+
 #include <algorithm>
+#include <filesystem>
 #include <limits>
+#include <string>
 
 #include "cover_program.h"
+#include "program_run.h"
 
 namespace analysis {
 
@@ -36,96 +36,59 @@ void TProgramAllowance::Charge(std::uint64_t entries, std::uint64_t rows, std::u
 
 namespace {
 
-// Stops the branch and cut, at its next node, once the caller cancels or it has taken more pivots
-// than it may.
-class TStopHandler : public CbcEventHandler {
- public:
-  TStopHandler(TPoller& poller, std::int64_t pivots) : fPoller(&poller), fPivots(pivots) {}
-  CbcEventHandler* clone() const override { return new TStopHandler(*this); }
-  CbcAction event(CbcEvent) override {
-    if (fPoller->Stop()) return stop;
-    return model_ != nullptr && model_->getIterationCount() > fPivots ? stop : noAction;
-  }
+// The module that runs the integer programs, loaded the first time a table needs it: from beside
+// the program in the build tree, or from the library directory of an installed program. Null when
+// it cannot be loaded; the search's covers then stand unproven.
+using TRunProgram = void (*)(const TRunRequest*, TRun*);
 
- private:
-  TPoller* fPoller;
-  std::int64_t fPivots;
-};
+std::string ModulePath() {
+  std::error_code error;
+  const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
+  if (error) return {};
+  // A program of the build tree (the tests, and the programs before they are installed) loads the
+  // module built there; an installed one never looks into a build tree.
+  const std::filesystem::path tree = TARNIVEL_BUILD_TREE;
+  const auto [end, _] = std::mismatch(tree.begin(), tree.end(), program.begin(), program.end());
+  if (end == tree.end()) return TARNIVEL_PROGRAM_MODULE_BUILT;
+  return (program.parent_path() / TARNIVEL_PROGRAM_MODULE_INSTALLED).lexically_normal().string();
+}
 
-// A covering table numbered locally: rows of column numbers 0 to Columns - 1.
-struct TLocalTable {
-  TRows Rows;
-  std::size_t Columns = 0;
-  std::uint64_t Entries = 0;
-};
+TRunProgram LoadRunProgram() {
+  static const TRunProgram run = [] {
+    const std::string path = ModulePath();
+    void* module = path.empty() ? nullptr : dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    return module == nullptr ? nullptr
+                             : reinterpret_cast<TRunProgram>(dlsym(module, TARNIVEL_RUN_PROGRAM_SYMBOL));
+  }();
+  return run;
+}
 
-struct TRun {
-  std::vector<char> Solution;  // empty when the program found none
-  std::uint64_t Pivots = 0;    // after the root
-  bool Proven = false;
+struct TPolledRun : TRun {
   bool Cancelled = false;
 };
 
 // Minimises objective over the covers of table of exactly maxColumns columns (any number when 0),
-// from the cover start, within pivots pivots after the root.
-TRun Run(const TLocalTable& table, const std::vector<double>& objective, std::size_t maxColumns,
-         const std::vector<char>& start, std::int64_t pivots, TPoller& poller) {
-  const int columns = static_cast<int>(table.Columns);
-  // The rows one after another, packed at once: appended one by one, each would copy the matrix.
-  std::vector<int> indexes, starts, lengths;
-  indexes.reserve(table.Entries + (maxColumns > 0 ? table.Columns : 0));
-  for (const TRow& row : table.Rows) {
-    starts.push_back(static_cast<int>(indexes.size()));
-    lengths.push_back(static_cast<int>(row.size()));
-    indexes.insert(indexes.end(), row.begin(), row.end());
-  }
-  std::vector<double> rowLower(table.Rows.size(), 1.0), rowUpper(table.Rows.size(), COIN_DBL_MAX);
-  if (maxColumns > 0) {
-    starts.push_back(static_cast<int>(indexes.size()));
-    lengths.push_back(columns);
-    for (int j = 0; j < columns; ++j) indexes.push_back(j);
-    // As many columns as that: no cover has fewer, and the relaxation, which would take fewer, is
-    // much tighter held to as many.
-    rowLower.push_back(static_cast<double>(maxColumns));
-    rowUpper.push_back(static_cast<double>(maxColumns));
-  }
-  const std::vector<double> ones(indexes.size(), 1.0);
-  const CoinPackedMatrix matrix(false, columns, static_cast<int>(starts.size()),
-                                static_cast<CoinBigIndex>(indexes.size()), ones.data(), indexes.data(),
-                                starts.data(), lengths.data());
-  const std::vector<double> columnLower(table.Columns, 0.0), columnUpper(table.Columns, 1.0);
-  OsiClpSolverInterface solver;
-  solver.messageHandler()->setLogLevel(0);
-  solver.loadProblem(matrix, columnLower.data(), columnUpper.data(), objective.data(), rowLower.data(),
-                     rowUpper.data());
-  for (int j = 0; j < columns; ++j) solver.setInteger(j);
+// from the cover start, within pivots pivots after the root; nothing found, and nothing proven, when
+// the module cannot be loaded.
 
-  CbcModel model(solver);
-  model.setLogLevel(0);
-  model.messageHandler()->setLogLevel(0);
-  // Strong branching costs more than it saves on covering tables, and so do cuts: none are added.
-  // The branches go by pseudo-costs from the first node on (trusted at once); on tables of eight
-  // variables that halves the time of the slowest proofs.
-  model.setNumberStrong(0);
-  model.setNumberBeforeTrust(0);
-  const TStopHandler handler(poller, pivots);
-  model.passInEventHandler(&handler);
-  std::vector<double> x(start.begin(), start.end());
-  double value = 0;
-  for (std::size_t j = 0; j < table.Columns; ++j) value += objective[j] * x[j];
-  model.setBestSolution(x.data(), columns, value, true);
-  model.branchAndBound();
-
-  TRun run;
-  run.Pivots = static_cast<std::uint64_t>(std::max(model.getIterationCount(), 0));
+TPolledRun Run(const TLocalTable& table, const std::vector<double>& objective, std::size_t maxColumns,
+               const std::vector<char>& start, std::int64_t pivots, TPoller& poller) {
+  TPolledRun run;
+  const TRunProgram program = LoadRunProgram();
+  if (program == nullptr) return run;
+  TRunRequest request;
+  request.Table = &table;
+  request.Objective = &objective;
+  request.MaxColumns = maxColumns;
+  request.Start = &start;
+  request.Pivots = pivots;
+  request.Stop = [](void* context) { return static_cast<TPoller*>(context)->Stop(); };
+  request.Context = &poller;
+  program(&request, &run);
   if (poller.Stopped()) {
+    run.Solution.clear();
+    run.Proven = false;
     run.Cancelled = true;
-    return run;
-  }
-  run.Proven = model.isProvenOptimal();
-  if (const double* best = model.bestSolution()) {
-    run.Solution.resize(table.Columns);
-    for (std::size_t j = 0; j < table.Columns; ++j) run.Solution[j] = best[j] > 0.5;
   }
   return run;
 }
@@ -201,7 +164,7 @@ TProgramCover SolveCoverProgram(const TRows& rows, const std::vector<std::uint64
   const std::size_t rowCount = table.Rows.size();
   const std::int64_t firstPivots = allowance.Pivots(table.Entries, rowCount, table.Columns);
   if (firstPivots < 0) return result;
-  const TRun fewest = Run(table, std::vector<double>(table.Columns, 1.0), 0, best, firstPivots, poller);
+  const TPolledRun fewest = Run(table, std::vector<double>(table.Columns, 1.0), 0, best, firstPivots, poller);
   allowance.Charge(table.Entries, rowCount, table.Columns, fewest.Pivots);
   if (fewest.Cancelled) {
     result.Cancelled = true;
@@ -218,7 +181,7 @@ TProgramCover SolveCoverProgram(const TRows& rows, const std::vector<std::uint64
   std::vector<double> rest(table.Columns);
   for (std::size_t j = 0; j < table.Columns; ++j)
     rest[j] = static_cast<double>(costs[columns[j]] - countCost);
-  const TRun cheapest = Run(table, rest, count(best), best, secondPivots, poller);
+  const TPolledRun cheapest = Run(table, rest, count(best), best, secondPivots, poller);
   allowance.Charge(table.Entries + table.Columns, rowCount + 1, table.Columns, cheapest.Pivots);
   if (cheapest.Cancelled) {
     result.Cancelled = true;

@@ -29,6 +29,7 @@ has_program() {
 # Every file of an installation, relative to its prefix (/usr in the package), sorted.
 expected_files() {
   {
+    echo lib/tarnivel/libtarnivel-cover-programs.so
     echo share/doc/tarnivel/LICENSE
     echo share/doc/tarnivel/README.md
     if has_program tarnivel; then
