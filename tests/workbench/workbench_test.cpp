@@ -562,9 +562,10 @@ void tst_Workbench::karnaughMapPane() {
     QApplication::processEvents();
     return view->CellRect(0, 0, 0).center().toPoint();
   };
+  // On a real X server the pointer's move comes back from the server: it may take a while.
   QTest::mouseMove(view, corner());
-  QCOMPARE(panel->CellLine()->text(),
-           DecodeWindows1252(KarnaughCellText(*map, map->CellRow(0, 0, 0), false)));
+  QTRY_COMPARE(panel->CellLine()->text(),
+               DecodeWindows1252(KarnaughCellText(*map, map->CellRow(0, 0, 0), false)));
   panel->findChild<QRadioButton*>(QStringLiteral("ProductOfSums"))->click();
   QVERIFY(view->ProductOfSums());
   QTest::mouseClick(view, Qt::LeftButton, {}, corner());
