@@ -525,8 +525,12 @@ const bool kRegistered = [] {
     cases.push_back({"pigeonhole" + std::to_string(pigeons), Pigeonhole(pigeons), pigeons < 11 ? 3 : 1});
   for (int n = 100; n <= 300; n += 50) {
     for (std::uint32_t seed = 1; seed <= 3; ++seed)
-      cases.push_back(
-          {"3sat" + std::to_string(n) + "-" + std::to_string(seed), Random3Sat(n, seed), n < 300 ? 3 : 1});
+      // The runs of 100 variables take a few milliseconds, the start-up a good part of it: more pairs
+      // settle their ratio.
+      cases.push_back({"3sat" + std::to_string(n) + "-" + std::to_string(seed), Random3Sat(n, seed),
+                       n == 100  ? 15
+                       : n < 300 ? 3
+                                 : 1});
   }
   for (const std::string mode : {"classify", "equiv"}) {
     for (const TCase& c : cases) {
