@@ -2,8 +2,10 @@
 // asked of the complement's cubes (it meets none of them) or of the truth table's words, whichever
 // is fewer to look at; whether the other cubes of a cover hold a cube is a tautology of their
 // cofactor on it, and the part of a cube that the others leave is the smallest cube holding the
-// complement of that cofactor. Every step charges the cubes it looks at to the work, and a step cut
-// short by the work leaves a cover of the function behind.
+// complement of that cofactor. Both are found by splitting the cofactor's space into halves until it
+// is narrow enough for a table of its minterms, a bit each, which the cubes are marked in. Every step
+// charges the cubes and the words it looks at to the work, and a step cut short by the work leaves a
+// cover of the function behind.
 #include <algorithm>
 #include <numeric>
 #include <optional>
@@ -88,19 +90,28 @@ std::vector<std::size_t> Order(const std::vector<TCube>& cover, std::size_t vari
 // looks at (it copies them into halves, some 100 ns).
 constexpr std::uint64_t kCallCost = 128;
 
+// Looking at a cube, beside the words of the table it takes: its pattern and where it goes.
+constexpr std::uint64_t kCheckCost = 4;
+
+// A cofactor's space of up to this many variables is looked at as a table of its minterms, a bit
+// each (up to 16,384 words, which stay in the cache): a word operation per 64 minterms of each cube
+// beats splitting the space into halves, copying the cubes each time.
+constexpr std::size_t kMostTableWidth = 20;
+
 // The rounds in shuffled orders that may follow the iteration's end, however much work is left.
 constexpr int kMostShuffledRounds = 8;
 
 class TCubeImprover {
  public:
   TCubeImprover(const TBits& on, std::size_t n, const std::vector<TCube>& off, std::uint64_t work,
-                TPoller& poller)
+                TPoller& poller, TCofactorChecks checks)
       : fOn(on),
         fN(n),
         fAll(static_cast<std::uint32_t>((std::uint64_t{1} << n) - 1)),
         fOff(off),
         fWork(work),
-        fPoller(poller) {}
+        fPoller(poller),
+        fChecks(checks) {}
 
   // The best cover met from cubes; false when cancelled. The primes of the covers met join primes
   // when it is not null.
@@ -126,6 +137,14 @@ class TCubeImprover {
   // The other cubes of cover (live, but self) as cubes of the variables that cube leaves free.
   std::vector<TCube> Cofactor(TCube cube, const std::vector<TCube>& cover, const std::vector<char>& live,
                               std::size_t self);
+  // Whether the space of the variables of free is narrow enough for a table (FillTable).
+  bool ByTable(std::uint32_t free) const {
+    return fChecks == TCofactorChecks::TABLE &&
+           static_cast<std::size_t>(__builtin_popcount(free)) <= kMostTableWidth;
+  }
+  // Marks in fTable the minterms that cubes hold in the space of the variables of free, numbered
+  // anew from 0 in their order (place[j] is where variable j goes); the space's width.
+  std::size_t FillTable(const std::vector<TCube>& cubes, std::uint32_t free, std::uint8_t (&place)[32]);
   // Whether cubes (over the variables of free, or of more) hold every minterm; false when the work
   // runs out.
   bool Tautology(std::vector<TCube> cubes, std::uint32_t free);
@@ -153,6 +172,8 @@ class TCubeImprover {
   std::uint64_t fWork;
   std::uint64_t fSpent = 0;
   TPoller& fPoller;
+  TCofactorChecks fChecks;
+  std::vector<std::uint64_t> fTable;
   bool fCancelled = false;
 };
 
@@ -160,7 +181,7 @@ bool TCubeImprover::Implicant(TCube cube) {
   const std::size_t free = fN - static_cast<std::size_t>(LiteralCount(cube));
   const std::uint64_t words = free <= 6 ? 1 : std::uint64_t{1} << (free - 6);
   if (words <= fOff.size()) {
-    Charge(words);
+    Charge(words + kCheckCost);
     return CubeInside(cube, fOn, fN);
   }
   Charge(fOff.size());
@@ -289,12 +310,48 @@ void TCubeImprover::ExpandAll(std::vector<TCube>& cover, std::mt19937* shuffle) 
 std::vector<TCube> TCubeImprover::Cofactor(TCube cube, const std::vector<TCube>& cover,
                                            const std::vector<char>& live, std::size_t self) {
   std::vector<TCube> cofactor;
-  Charge(cover.size());
+  Charge(2 * cover.size());
   for (std::size_t i = 0; i < cover.size(); ++i) {
     if (i == self || !live[i] || !Meet(cube, cover[i])) continue;
     cofactor.push_back(Raise(cover[i], cube.Care));
   }
   return cofactor;
+}
+
+std::size_t TCubeImprover::FillTable(const std::vector<TCube>& cubes, std::uint32_t free,
+                                     std::uint8_t (&place)[32]) {
+  // A cube takes a word per value of the variables from the seventh on that it leaves free: the
+  // variables that the most cubes have go there, the others into the words' lanes.
+  std::uint32_t count[32] = {};
+  for (const TCube& cube : cubes) {
+    for (std::uint32_t bits = cube.Care & free; bits != 0; bits &= bits - 1) ++count[LowestBit(bits)];
+  }
+  std::uint8_t byCount[32];
+  std::size_t width = 0;
+  for (std::uint32_t bits = free; bits != 0; bits &= bits - 1)
+    byCount[width++] = static_cast<std::uint8_t>(LowestBit(bits));
+  std::stable_sort(byCount, byCount + width,
+                   [&](std::uint8_t a, std::uint8_t b) { return count[a] < count[b]; });
+  for (std::size_t k = 0; k < width; ++k) place[byCount[k]] = static_cast<std::uint8_t>(k);
+  const std::size_t words = WordCount(width);
+  fTable.assign(words, 0);
+  std::uint64_t touched = words + kCheckCost * cubes.size();
+  for (const TCube& cube : cubes) {
+    TCube narrow;
+    for (std::uint32_t bits = cube.Care & free; bits != 0; bits &= bits - 1) {
+      const std::size_t j = LowestBit(bits);
+      narrow.Care |= std::uint32_t{1} << place[j];
+      narrow.Value |= ((cube.Value >> j) & 1) << place[j];
+    }
+    const std::uint64_t pattern = CubeWordPattern(narrow, width);
+    touched += words >> __builtin_popcount(narrow.Care >> 6);
+    ForEachCubeWord(narrow, width, [&](std::size_t w) {
+      fTable[w] |= pattern;
+      return true;
+    });
+  }
+  Charge(touched);
+  return width;
 }
 
 bool TCubeImprover::Tautology(std::vector<TCube> cubes, std::uint32_t free) {
@@ -324,6 +381,11 @@ bool TCubeImprover::Tautology(std::vector<TCube> cubes, std::uint32_t free) {
     if (volume >= space) break;
   }
   if (volume < space) return false;
+  if (ByTable(free)) {
+    std::uint8_t place[32];
+    const std::uint64_t full = UsedBits(FillTable(cubes, free, place));
+    return std::all_of(fTable.begin(), fTable.end(), [&](std::uint64_t word) { return word == full; });
+  }
   // Split on the variable that most cubes have.
   const std::uint32_t split = MostFrequent(cubes);
   for (const std::uint32_t value : {std::uint32_t{0}, split}) {
@@ -355,6 +417,37 @@ std::optional<TCube> TCubeImprover::ComplementHull(std::vector<TCube> cubes, std
     const TCube cube = cubes[0];
     if (LiteralCount(cube) == 1) return TCube{cube.Care, ~cube.Value & cube.Care};
     return TCube{};
+  }
+  // The variables that none of the cubes has are free in what they leave: the table needs only
+  // the others.
+  std::uint32_t used = 0;
+  for (const TCube& cube : cubes) used |= cube.Care;
+  if (ByTable(used)) {
+    std::uint8_t place[32];
+    const std::size_t width = FillTable(cubes, used, place);
+    const std::uint64_t full = UsedBits(width);
+    // The lanes and the word numbers of the minterms left, and of their complements.
+    std::uint64_t lanes = 0;
+    std::size_t numbers = 0, complements = 0;
+    for (std::size_t w = 0; w < fTable.size(); ++w) {
+      const std::uint64_t left = ~fTable[w] & full;
+      if (left == 0) continue;
+      lanes |= left;
+      numbers |= w;
+      complements |= ~w;
+    }
+    if (lanes == 0) return std::nullopt;
+    TCube hull;
+    for (std::uint32_t bits = used; bits != 0; bits &= bits - 1) {
+      const std::size_t j = LowestBit(bits);
+      const std::size_t k = place[j];
+      const bool one = k < 6 ? (lanes & kLowBitLanes[k]) != 0 : ((numbers >> (k - 6)) & 1) != 0;
+      const bool zero = k < 6 ? (lanes & ~kLowBitLanes[k]) != 0 : ((complements >> (k - 6)) & 1) != 0;
+      if (one == zero) continue;
+      hull.Care |= std::uint32_t{1} << j;
+      if (one) hull.Value |= std::uint32_t{1} << j;
+    }
+    return hull;
   }
   const std::uint32_t split = MostFrequent(cubes);
   std::vector<TCube> low, high;
@@ -509,8 +602,8 @@ bool TCubeImprover::Improve(std::vector<TCube>& cubes, std::vector<TCube>* prime
 
 bool ImproveCubeCover(const TBits& on, std::size_t variables, const std::vector<TCube>& off,
                       std::vector<TCube>& cubes, std::uint64_t work, TPoller& poller,
-                      std::vector<TCube>* primes) {
-  TCubeImprover improver(on, variables, off, work, poller);
+                      std::vector<TCube>* primes, TCofactorChecks checks) {
+  TCubeImprover improver(on, variables, off, work, poller, checks);
   return improver.Improve(cubes, primes);
 }
 

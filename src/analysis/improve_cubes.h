@@ -13,6 +13,12 @@
 
 namespace analysis {
 
+// How the iteration asks whether the other cubes of a cover hold a cube, and what part of it they
+// leave: by splitting the space of the cube's free variables into halves until the answer is plain,
+// or, once that space is narrow enough, from a table of its minterms (the faster, and the one used;
+// the other stays to check it against).
+enum class TCofactorChecks { SPLIT, TABLE };
+
 // Improves cubes, a cover of the function on (at most 24 variables) by cubes inside it, whose
 // complement off covers exactly, and returns the best cover met: fewer cubes than the cover given,
 // or as many with no more literals (the cover given when nothing better turns up). Each cube is
@@ -21,9 +27,9 @@ namespace analysis {
 // its own, expanded toward the others so reduced) is tried before the iteration gives up. work
 // bounds the cube operations (0: no bound); the same input always stops alike. False, leaving cubes
 // as given, when the caller cancels. When primes is not null, the primes of the covers met join it
-// (with repeats).
+// (with repeats). Both kinds of checks give the same cover when the work is not bounded.
 bool ImproveCubeCover(const TBits& on, std::size_t variables, const std::vector<TCube>& off,
                       std::vector<TCube>& cubes, std::uint64_t work, TPoller& poller,
-                      std::vector<TCube>* primes = nullptr);
+                      std::vector<TCube>* primes = nullptr, TCofactorChecks checks = TCofactorChecks::TABLE);
 
 }  // namespace analysis
