@@ -104,14 +104,16 @@ constexpr int kMostShuffledRounds = 8;
 class TCubeImprover {
  public:
   TCubeImprover(const TBits& on, std::size_t n, const std::vector<TCube>& off, std::uint64_t work,
-                TPoller& poller, TCofactorChecks checks)
+                TPoller& poller, TCubeChecks checks)
       : fOn(on),
         fN(n),
         fAll(static_cast<std::uint32_t>((std::uint64_t{1} << n) - 1)),
         fOff(off),
         fWork(work),
         fPoller(poller),
-        fChecks(checks) {}
+        fChecks(checks) {
+    if (fChecks == TCubeChecks::INDEXED) IndexComplement();
+  }
 
   // The best cover met from cubes; false when cancelled. The primes of the covers met join primes
   // when it is not null.
@@ -124,6 +126,12 @@ class TCubeImprover {
     return fCancelled || (fWork != 0 && fSpent > fWork);
   }
 
+  // Fills fAllow from the complement's cubes.
+  void IndexComplement();
+  // The row of fAllow of the literal of variable j that is positive when value is.
+  const std::uint64_t* Allowing(std::size_t j, std::uint32_t value) const {
+    return fAllow.data() + (2 * j + (value != 0)) * fOffWords;
+  }
   // Whether cube lies inside the function.
   bool Implicant(TCube cube);
   // The literals among bits that cube can lose one at a time and stay inside the function.
@@ -139,7 +147,7 @@ class TCubeImprover {
                               std::size_t self);
   // Whether the space of the variables of free is narrow enough for a table (FillTable).
   bool ByTable(std::uint32_t free) const {
-    return fChecks == TCofactorChecks::TABLE &&
+    return fChecks == TCubeChecks::INDEXED &&
            static_cast<std::size_t>(__builtin_popcount(free)) <= kMostTableWidth;
   }
   // Marks in fTable the minterms that cubes hold in the space of the variables of free, numbered
@@ -172,29 +180,93 @@ class TCubeImprover {
   std::uint64_t fWork;
   std::uint64_t fSpent = 0;
   TPoller& fPoller;
-  TCofactorChecks fChecks;
+  TCubeChecks fChecks;
+  // Per literal, a row of fOffWords words: the complement's cubes that allow it (those without a
+  // literal of its variable, or with the same one), a bit each; fOffLast the bits of the last word
+  // that are cubes. A cube meets the complement's cubes that all of its literals allow.
+  std::vector<std::uint64_t> fAllow;
+  std::size_t fOffWords = 0;
+  std::uint64_t fOffLast = 0;
   std::vector<std::uint64_t> fTable;
   bool fCancelled = false;
 };
 
+void TCubeImprover::IndexComplement() {
+  fOffWords = (fOff.size() + 63) / 64;
+  fOffLast = fOff.size() % 64 == 0 ? ~std::uint64_t{0} : (std::uint64_t{1} << (fOff.size() % 64)) - 1;
+  fAllow.assign(2 * fN * fOffWords, ~std::uint64_t{0});
+  for (std::size_t k = 0; k < fOff.size(); ++k) {
+    const TCube off = fOff[k];
+    for (std::uint32_t bits = off.Care; bits != 0; bits &= bits - 1) {
+      const std::size_t j = LowestBit(bits);
+      // It allows only its own literal of the variable.
+      const std::uint32_t other = ~off.Value & (std::uint32_t{1} << j);
+      fAllow[(2 * j + (other != 0)) * fOffWords + k / 64] &= ~(std::uint64_t{1} << (k % 64));
+    }
+  }
+}
+
 bool TCubeImprover::Implicant(TCube cube) {
-  const std::size_t free = fN - static_cast<std::size_t>(LiteralCount(cube));
+  const std::size_t literals = static_cast<std::size_t>(LiteralCount(cube));
+  const std::size_t free = fN - literals;
   const std::uint64_t words = free <= 6 ? 1 : std::uint64_t{1} << (free - 6);
-  if (words <= fOff.size()) {
+  const std::uint64_t byIndex = fChecks == TCubeChecks::INDEXED ? literals * fOffWords : fOff.size();
+  if (words <= byIndex || fOff.empty()) {
     Charge(words + kCheckCost);
     return CubeInside(cube, fOn, fN);
   }
-  Charge(fOff.size());
-  return std::none_of(fOff.begin(), fOff.end(), [&](TCube off) { return Meet(cube, off); });
+  if (fChecks == TCubeChecks::PLAIN) {
+    Charge(fOff.size());
+    return std::none_of(fOff.begin(), fOff.end(), [&](TCube off) { return Meet(cube, off); });
+  }
+  // No cube of the complement that every literal allows.
+  Charge(byIndex + kCheckCost);
+  for (std::size_t w = 0; w < fOffWords; ++w) {
+    std::uint64_t meeting = w + 1 == fOffWords ? fOffLast : ~std::uint64_t{0};
+    for (std::uint32_t bits = cube.Care; bits != 0 && meeting != 0; bits &= bits - 1) {
+      const std::size_t j = LowestBit(bits);
+      meeting &= Allowing(j, cube.Value & (std::uint32_t{1} << j))[w];
+    }
+    if (meeting != 0) return false;
+  }
+  return true;
 }
 
 std::uint32_t TCubeImprover::Raisable(TCube cube, std::uint32_t bits) {
-  std::uint32_t raisable = 0;
-  for (; bits != 0; bits &= bits - 1) {
-    const std::uint32_t bit = bits & (~bits + 1);
-    if (Implicant(Raise(cube, bit))) raisable |= bit;
+  const std::size_t literals = static_cast<std::size_t>(LiteralCount(cube));
+  const std::size_t free = fN - literals + 1;
+  const std::uint64_t words = free <= 6 ? 1 : std::uint64_t{1} << (free - 6);
+  const std::uint64_t byIndex = 3 * literals * fOffWords;
+  if (fChecks == TCubeChecks::PLAIN || fOff.empty() ||
+      words * static_cast<std::uint64_t>(__builtin_popcount(bits)) <= byIndex) {
+    std::uint32_t raisable = 0;
+    for (; bits != 0; bits &= bits - 1) {
+      const std::uint32_t bit = bits & (~bits + 1);
+      if (Implicant(Raise(cube, bit))) raisable |= bit;
+    }
+    return raisable;
   }
-  return raisable;
+  // A literal can go when no cube of the complement is allowed by all the others: per word, the
+  // cubes allowed by the literals before each and by those after it.
+  Charge(byIndex + kCheckCost);
+  std::uint8_t variable[32];
+  std::size_t count = 0;
+  for (std::uint32_t b = cube.Care; b != 0; b &= b - 1)
+    variable[count++] = static_cast<std::uint8_t>(LowestBit(b));
+  std::uint64_t before[33], after[33];
+  std::uint32_t blocked = 0;
+  for (std::size_t w = 0; w < fOffWords && (bits & ~blocked) != 0; ++w) {
+    before[0] = w + 1 == fOffWords ? fOffLast : ~std::uint64_t{0};
+    for (std::size_t i = 0; i < count; ++i)
+      before[i + 1] = before[i] & Allowing(variable[i], cube.Value & (std::uint32_t{1} << variable[i]))[w];
+    after[count] = ~std::uint64_t{0};
+    for (std::size_t i = count; i-- > 0;)
+      after[i] = after[i + 1] & Allowing(variable[i], cube.Value & (std::uint32_t{1} << variable[i]))[w];
+    for (std::size_t i = 0; i < count; ++i) {
+      if ((before[i] & after[i + 1]) != 0) blocked |= std::uint32_t{1} << variable[i];
+    }
+  }
+  return bits & ~blocked;
 }
 
 TCube TCubeImprover::Expand(TCube cube, const std::vector<TCube>& targets, std::vector<char>& live,
@@ -602,7 +674,7 @@ bool TCubeImprover::Improve(std::vector<TCube>& cubes, std::vector<TCube>* prime
 
 bool ImproveCubeCover(const TBits& on, std::size_t variables, const std::vector<TCube>& off,
                       std::vector<TCube>& cubes, std::uint64_t work, TPoller& poller,
-                      std::vector<TCube>* primes, TCofactorChecks checks) {
+                      std::vector<TCube>* primes, TCubeChecks checks) {
   TCubeImprover improver(on, variables, off, work, poller, checks);
   return improver.Improve(cubes, primes);
 }

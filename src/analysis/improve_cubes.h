@@ -13,11 +13,13 @@
 
 namespace analysis {
 
-// How the iteration asks whether the other cubes of a cover hold a cube, and what part of it they
-// leave: by splitting the space of the cube's free variables into halves until the answer is plain,
-// or, once that space is narrow enough, from a table of its minterms (the faster, and the one used;
-// the other stays to check it against).
-enum class TCofactorChecks { SPLIT, TABLE };
+// How the iteration asks whether a cube lies inside the function, whether the other cubes of a cover
+// hold it, and what part of it they leave. PLAIN: by looking at each cube of the complement, and by
+// splitting the space of the cube's free variables into halves until the answer is plain. INDEXED:
+// from an index of the complement's cubes by the literals they allow, and, once the space is narrow
+// enough, from a table of its minterms. INDEXED is the faster and the one used; PLAIN stays to check
+// it against.
+enum class TCubeChecks { PLAIN, INDEXED };
 
 // Improves cubes, a cover of the function on (at most 24 variables) by cubes inside it, whose
 // complement off covers exactly, and returns the best cover met: fewer cubes than the cover given,
@@ -30,6 +32,6 @@ enum class TCofactorChecks { SPLIT, TABLE };
 // (with repeats). Both kinds of checks give the same cover when the work is not bounded.
 bool ImproveCubeCover(const TBits& on, std::size_t variables, const std::vector<TCube>& off,
                       std::vector<TCube>& cubes, std::uint64_t work, TPoller& poller,
-                      std::vector<TCube>* primes = nullptr, TCofactorChecks checks = TCofactorChecks::TABLE);
+                      std::vector<TCube>* primes = nullptr, TCubeChecks checks = TCubeChecks::INDEXED);
 
 }  // namespace analysis

@@ -361,9 +361,9 @@ TEST(ImproveCubeCover, TablesOfTheCofactorsDecideAsSplittingDoes) {
         std::vector<analysis::TCube> bySplitting = from, byTable = from;
         std::vector<analysis::TCube> splittingPrimes, tablePrimes;
         ASSERT_TRUE(analysis::ImproveCubeCover(bits, n, off, bySplitting, 0, poller, &splittingPrimes,
-                                               analysis::TCofactorChecks::SPLIT));
+                                               analysis::TCubeChecks::PLAIN));
         ASSERT_TRUE(analysis::ImproveCubeCover(bits, n, off, byTable, 0, poller, &tablePrimes,
-                                               analysis::TCofactorChecks::TABLE));
+                                               analysis::TCubeChecks::INDEXED));
         EXPECT_EQ(byTable, bySplitting);
         EXPECT_EQ(tablePrimes, splittingPrimes);
         ExpectIrredundantPrimeCover(bits, n, byTable);
