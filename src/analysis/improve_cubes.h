@@ -14,11 +14,12 @@
 namespace analysis {
 
 // How the iteration asks whether a cube lies inside the function, whether the other cubes of a cover
-// hold it, and what part of it they leave. PLAIN: by looking at each cube of the complement, and by
-// splitting the space of the cube's free variables into halves until the answer is plain. INDEXED:
-// from an index of the complement's cubes by the literals they allow, and, once the space is narrow
-// enough, from a table of its minterms. INDEXED is the faster and the one used; PLAIN stays to check
-// it against.
+// hold it, and what part of it they leave. PLAIN: by looking at each cube of the complement and of
+// the cover, and by splitting the space of the cube's free variables into halves until the answer
+// is plain. INDEXED: from indexes of the complement's and the cover's cubes by the literals they
+// allow, from a table of the space's minterms once it is narrow enough, and from minterms of each
+// cube that no other held the last time it was looked at, while that still holds. INDEXED is the
+// faster and the one used; PLAIN stays to check it against.
 enum class TCubeChecks { PLAIN, INDEXED };
 
 // Improves cubes, a cover of the function on (at most 24 variables) by cubes inside it, whose

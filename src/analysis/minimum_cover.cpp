@@ -2,6 +2,7 @@
 // handed to the covering search; the recursive irredundant cover where that table would not fit.
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <numeric>
 #include <optional>
 #include <random>
@@ -35,7 +36,7 @@ constexpr std::uint64_t kShortCoverWorkFactor = 2;
 // The work of the iteration on cubes above 16 variables, in the budget's heuristic work (a cube
 // operation or a word of a cofactor's table takes about a nanosecond or less, a minterm visited
 // several).
-constexpr std::uint64_t kCubeWorkFactor = 32;
+constexpr std::uint64_t kCubeWorkFactor = 40;
 // Above 16 variables the iteration on cubes runs while a round of it costs no more than this many
 // times one of the iteration on minterms, and the one on minterms while a round of it visits no more
 // than this many minterms per row of the truth table (beyond, its work runs out long before the

@@ -306,11 +306,13 @@ TEST(ImproveCubeCover, GivesAnIrredundantPrimeCoverNoWorseThanItsStart) {
   }
 }
 
-// The checks of a cofactor by a table of its space's minterms against the checks by splitting the
-// space: with no bound on the work, every step decides alike, so that the iteration ends at the same
-// cover and meets the same primes. On functions of 6 to 20 variables, dense, sparse, random and sums
-// of a few wide products, from the recursive cover and from the products as generated.
-TEST(ImproveCubeCover, TablesOfTheCofactorsDecideAsSplittingDoes) {
+// The indexed checks (the complement's and the cover's cubes by literal, tables of the cofactors'
+// spaces, minterms kept from earlier looks) against the plain ones (each cube looked at, the space
+// split into halves): with no bound on the work, every step decides alike, so that the iteration
+// ends at the same cover and meets the same primes. On functions of 6 to 20 variables, dense,
+// sparse, random and sums of a few wide products, from the recursive cover and from the products
+// as generated.
+TEST(ImproveCubeCover, IndexedChecksDecideAsPlainOnesDo) {
   std::mt19937 random(20);
   TAnalysisControl control;
   analysis::TPoller poller(control);
@@ -358,15 +360,15 @@ TEST(ImproveCubeCover, TablesOfTheCofactorsDecideAsSplittingDoes) {
       const std::vector<analysis::TCube> start = analysis::IrredundantCover(bits, n, poller).Cubes;
       for (const std::vector<analysis::TCube>& from : {start, products}) {
         if (from.empty()) continue;
-        std::vector<analysis::TCube> bySplitting = from, byTable = from;
-        std::vector<analysis::TCube> splittingPrimes, tablePrimes;
-        ASSERT_TRUE(analysis::ImproveCubeCover(bits, n, off, bySplitting, 0, poller, &splittingPrimes,
+        std::vector<analysis::TCube> plain = from, indexed = from;
+        std::vector<analysis::TCube> plainPrimes, indexedPrimes;
+        ASSERT_TRUE(analysis::ImproveCubeCover(bits, n, off, plain, 0, poller, &plainPrimes,
                                                analysis::TCubeChecks::PLAIN));
-        ASSERT_TRUE(analysis::ImproveCubeCover(bits, n, off, byTable, 0, poller, &tablePrimes,
+        ASSERT_TRUE(analysis::ImproveCubeCover(bits, n, off, indexed, 0, poller, &indexedPrimes,
                                                analysis::TCubeChecks::INDEXED));
-        EXPECT_EQ(byTable, bySplitting);
-        EXPECT_EQ(tablePrimes, splittingPrimes);
-        ExpectIrredundantPrimeCover(bits, n, byTable);
+        EXPECT_EQ(indexed, plain);
+        EXPECT_EQ(indexedPrimes, plainPrimes);
+        ExpectIrredundantPrimeCover(bits, n, indexed);
       }
     }
   }
