@@ -102,8 +102,9 @@ constexpr std::uint64_t kCheckCost = 4;
 // beats splitting the space into halves, copying the cubes each time.
 constexpr std::size_t kMostTableWidth = 20;
 
-// The most cubes whose witnesses are kept (some 40 bytes each).
-constexpr std::size_t kMostWitnesses = std::size_t{1} << 20;
+// The most cubes whose minterms are kept, in each of the two maps (some 100 bytes a cube at most;
+// an iteration on a cover of thousands of cubes meets some tens of thousands).
+constexpr std::size_t kMostWitnesses = std::size_t{1} << 18;
 
 // The rounds in shuffled orders that may follow the iteration's end, however much work is left.
 constexpr int kMostShuffledRounds = 8;
@@ -516,13 +517,26 @@ void TCubeImprover::Unindex(std::size_t i) {
 
 bool TCubeImprover::HeldByOther(std::uint32_t minterm, std::size_t self) {
   Charge(fCoverWords * (fN + 1) + kCheckCost);
-  // The cubes that allow each of its literals.
-  for (std::size_t w = 0; w < fCoverWords; ++w) {
-    std::uint64_t holding = fCoverAllow[2 * fN * fCoverWords + w];
-    if (w == self / 64) holding &= ~(std::uint64_t{1} << (self % 64));
-    for (std::size_t j = 0; j < fN && holding != 0; ++j)
-      holding &= fCoverAllow[(2 * j + ((minterm >> j) & 1)) * fCoverWords + w];
-    if (holding != 0) return true;
+  // The cubes that allow each of its literals, a stretch of words at a time, literal by literal
+  // (each leaves some four in five of the cubes).
+  constexpr std::size_t kStretch = 16;
+  for (std::size_t first = 0; first < fCoverWords; first += kStretch) {
+    const std::size_t count = std::min(kStretch, fCoverWords - first);
+    std::uint64_t holding[kStretch];
+    std::copy_n(fCoverAllow.begin() + static_cast<std::ptrdiff_t>(2 * fN * fCoverWords + first), count,
+                holding);
+    if (self / 64 >= first && self / 64 < first + count)
+      holding[self / 64 - first] &= ~(std::uint64_t{1} << (self % 64));
+    std::uint64_t any = 1;
+    for (std::size_t j = 0; j < fN && any != 0; ++j) {
+      const std::uint64_t* row = &fCoverAllow[(2 * j + ((minterm >> j) & 1)) * fCoverWords + first];
+      any = 0;
+      for (std::size_t k = 0; k < count; ++k) {
+        holding[k] &= row[k];
+        any |= holding[k];
+      }
+    }
+    if (any != 0) return true;
   }
   return false;
 }
