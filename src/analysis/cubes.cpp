@@ -5,40 +5,9 @@
 
 namespace analysis {
 
-namespace {
-
-// The cube's minterms in a word: the low six variables' part as a lane pattern.
-std::uint64_t WordPattern(TCube cube, std::size_t variables) {
-  std::uint64_t pattern = UsedBits(variables);
-  for (std::size_t j = 0; j < 6 && j < variables; ++j) {
-    if (!((cube.Care >> j) & 1)) continue;
-    pattern &= (cube.Value >> j) & 1 ? kLowBitLanes[j] : ~kLowBitLanes[j];
-  }
-  return pattern;
-}
-
-// Calls visit(w) on each word w that holds minterms of the cube, those whose number agrees with
-// the cube on the variables from 6 up, until visit returns false; false then.
-template <typename TVisit>
-bool ForEachWord(TCube cube, std::size_t variables, TVisit&& visit) {
-  if (variables <= 6) return visit(std::size_t{0});
-  const std::uint32_t care = cube.Care >> 6;
-  const std::uint32_t value = (cube.Value & cube.Care) >> 6;
-  const std::uint32_t freeWords = ~care & static_cast<std::uint32_t>(WordCount(variables) - 1);
-  // Every subset of freeWords, added to value.
-  std::uint32_t subset = 0;
-  do {
-    if (!visit(std::size_t{value | subset})) return false;
-    subset = (subset - freeWords) & freeWords;
-  } while (subset != 0);
-  return true;
-}
-
-}  // namespace
-
 bool CubeInside(TCube cube, const TBits& bits, std::size_t variables) {
-  const std::uint64_t pattern = WordPattern(cube, variables);
-  return ForEachWord(cube, variables, [&](std::size_t w) { return (bits[w] & pattern) == pattern; });
+  const std::uint64_t pattern = CubeWordPattern(cube, variables);
+  return ForEachCubeWord(cube, variables, [&](std::size_t w) { return (bits[w] & pattern) == pattern; });
 }
 
 std::optional<TBits> CoverBits(const std::vector<TCube>& cubes, std::size_t variables, TPoller& poller) {
@@ -46,8 +15,8 @@ std::optional<TBits> CoverBits(const std::vector<TCube>& cubes, std::size_t vari
   for (std::size_t i = 0; i < cubes.size(); ++i) {
     if ((i & 1023) == 0 && poller.Stop(static_cast<double>(i) / static_cast<double>(cubes.size())))
       return std::nullopt;
-    const std::uint64_t pattern = WordPattern(cubes[i], variables);
-    ForEachWord(cubes[i], variables, [&](std::size_t w) {
+    const std::uint64_t pattern = CubeWordPattern(cubes[i], variables);
+    ForEachCubeWord(cubes[i], variables, [&](std::size_t w) {
       bits[w] |= pattern;
       return true;
     });

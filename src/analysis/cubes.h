@@ -22,6 +22,34 @@ struct TCube {
 
 inline int LiteralCount(TCube cube) { return __builtin_popcount(cube.Care); }
 
+// The cube's minterms in a word of a function of `variables` variables: the low six variables'
+// part as a lane pattern.
+inline std::uint64_t CubeWordPattern(TCube cube, std::size_t variables) {
+  std::uint64_t pattern = UsedBits(variables);
+  for (std::size_t j = 0; j < 6 && j < variables; ++j) {
+    if (!((cube.Care >> j) & 1)) continue;
+    pattern &= (cube.Value >> j) & 1 ? kLowBitLanes[j] : ~kLowBitLanes[j];
+  }
+  return pattern;
+}
+
+// Calls visit(w) on each word w that holds minterms of the cube, those whose number agrees with
+// the cube on the variables from 6 up, until visit returns false; false then.
+template <typename TVisit>
+bool ForEachCubeWord(TCube cube, std::size_t variables, TVisit&& visit) {
+  if (variables <= 6) return visit(std::size_t{0});
+  const std::uint32_t care = cube.Care >> 6;
+  const std::uint32_t value = (cube.Value & cube.Care) >> 6;
+  const std::uint32_t freeWords = ~care & static_cast<std::uint32_t>(WordCount(variables) - 1);
+  // Every subset of freeWords, added to value.
+  std::uint32_t subset = 0;
+  do {
+    if (!visit(std::size_t{value | subset})) return false;
+    subset = (subset - freeWords) & freeWords;
+  } while (subset != 0);
+  return true;
+}
+
 // Whether every minterm of cube is in bits.
 bool CubeInside(TCube cube, const TBits& bits, std::size_t variables);
 

@@ -13,6 +13,15 @@
 
 namespace analysis {
 
+// How the iteration asks whether a cube lies inside the function, whether the other cubes of a cover
+// hold it, and what part of it they leave. PLAIN: by looking at each cube of the complement and of
+// the cover, and by splitting the space of the cube's free variables into halves until the answer
+// is plain. INDEXED: from indexes of the complement's and the cover's cubes by the literals they
+// allow, from a table of the space's minterms once it is narrow enough, and from minterms of each
+// cube that no other held the last time it was looked at, while that still holds. INDEXED is the
+// faster and the one used; PLAIN stays to check it against.
+enum class TCubeChecks { PLAIN, INDEXED };
+
 // Improves cubes, a cover of the function on (at most 24 variables) by cubes inside it, whose
 // complement off covers exactly, and returns the best cover met: fewer cubes than the cover given,
 // or as many with no more literals (the cover given when nothing better turns up). Each cube is
@@ -21,9 +30,9 @@ namespace analysis {
 // its own, expanded toward the others so reduced) is tried before the iteration gives up. work
 // bounds the cube operations (0: no bound); the same input always stops alike. False, leaving cubes
 // as given, when the caller cancels. When primes is not null, the primes of the covers met join it
-// (with repeats).
+// (with repeats). Both kinds of checks give the same cover when the work is not bounded.
 bool ImproveCubeCover(const TBits& on, std::size_t variables, const std::vector<TCube>& off,
                       std::vector<TCube>& cubes, std::uint64_t work, TPoller& poller,
-                      std::vector<TCube>* primes = nullptr);
+                      std::vector<TCube>* primes = nullptr, TCubeChecks checks = TCubeChecks::INDEXED);
 
 }  // namespace analysis

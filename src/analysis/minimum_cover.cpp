@@ -2,6 +2,7 @@
 // handed to the covering search; the recursive irredundant cover where that table would not fit.
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <numeric>
 #include <optional>
 #include <random>
@@ -33,8 +34,9 @@ constexpr std::size_t kMostReorderedVariables = 20;
 // The short cover's work up to 16 variables, in the budget's heuristic work.
 constexpr std::uint64_t kShortCoverWorkFactor = 2;
 // The work of the iteration on cubes above 16 variables, in the budget's heuristic work (a cube
-// operation takes about a nanosecond, a minterm visited several).
-constexpr std::uint64_t kCubeWorkFactor = 16;
+// operation or a word of a cofactor's table takes about a nanosecond or less, a minterm visited
+// several).
+constexpr std::uint64_t kCubeWorkFactor = 40;
 // Above 16 variables the iteration on cubes runs while a round of it costs no more than this many
 // times one of the iteration on minterms, and the one on minterms while a round of it visits no more
 // than this many minterms per row of the truth table (beyond, its work runs out long before the

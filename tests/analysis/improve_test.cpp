@@ -306,6 +306,74 @@ TEST(ImproveCubeCover, GivesAnIrredundantPrimeCoverNoWorseThanItsStart) {
   }
 }
 
+// The indexed checks (the complement's and the cover's cubes by literal, tables of the cofactors'
+// spaces, minterms kept from earlier looks) against the plain ones (each cube looked at, the space
+// split into halves): with no bound on the work, every step decides alike, so that the iteration
+// ends at the same cover and meets the same primes. On functions of 6 to 20 variables, dense,
+// sparse, random and sums of a few wide products, from the recursive cover and from the products
+// as generated.
+TEST(ImproveCubeCover, IndexedChecksDecideAsPlainOnesDo) {
+  std::mt19937 random(20);
+  TAnalysisControl control;
+  analysis::TPoller poller(control);
+  struct TCase {
+    std::size_t N;
+    const char* Kind;
+  };
+  const TCase cases[] = {{6, "random"},    {9, "random"}, {12, "dense"},    {12, "sparse"},  {16, "dense"},
+                         {17, "products"}, {18, "dense"}, {18, "products"}, {20, "products"}};
+  for (const TCase& c : cases) {
+    for (int seed = 0; seed < 2; ++seed) {
+      SCOPED_TRACE(std::to_string(c.N) + " " + c.Kind + " " + std::to_string(seed));
+      const std::size_t n = c.N;
+      analysis::TBits bits(analysis::WordCount(n), 0);
+      std::vector<analysis::TCube> products;
+      const std::string kind = c.Kind;
+      auto word = [&] { return static_cast<std::uint64_t>(random()) << 32 | random(); };
+      if (kind == "random") {
+        for (auto& w : bits) w = word();
+      } else if (kind == "sparse") {
+        for (auto& w : bits) w = word() & word() & word();
+      } else if (kind == "dense") {
+        // True on all rows but a few dozen.
+        for (auto& w : bits) w = ~std::uint64_t{0};
+        for (int z = 0; z < 40; ++z) {
+          const std::uint32_t m = static_cast<std::uint32_t>(random()) & ((1u << n) - 1);
+          bits[m / 64] &= ~(std::uint64_t{1} << (m % 64));
+        }
+      } else {
+        // A sum of 30 products of 3 to 8 literals.
+        for (int p = 0; p < 30; ++p) {
+          analysis::TCube cube;
+          while (analysis::LiteralCount(cube) < 3 + static_cast<int>(random() % 6)) {
+            const std::uint32_t bit = 1u << static_cast<std::uint32_t>(random() % n);
+            cube.Care |= bit;
+            cube.Value = (cube.Value & ~bit) | (random() % 2 ? bit : 0);
+          }
+          products.push_back(cube);
+        }
+        bits = *analysis::CoverBits(products, n, poller);
+      }
+      bits[0] &= analysis::UsedBits(n);
+      const std::vector<analysis::TCube> off =
+          analysis::IrredundantCover(analysis::Complement(bits, n), n, poller).Cubes;
+      const std::vector<analysis::TCube> start = analysis::IrredundantCover(bits, n, poller).Cubes;
+      for (const std::vector<analysis::TCube>& from : {start, products}) {
+        if (from.empty()) continue;
+        std::vector<analysis::TCube> plain = from, indexed = from;
+        std::vector<analysis::TCube> plainPrimes, indexedPrimes;
+        ASSERT_TRUE(analysis::ImproveCubeCover(bits, n, off, plain, 0, poller, &plainPrimes,
+                                               analysis::TCubeChecks::PLAIN));
+        ASSERT_TRUE(analysis::ImproveCubeCover(bits, n, off, indexed, 0, poller, &indexedPrimes,
+                                               analysis::TCubeChecks::INDEXED));
+        EXPECT_EQ(indexed, plain);
+        EXPECT_EQ(indexedPrimes, plainPrimes);
+        ExpectIrredundantPrimeCover(bits, n, indexed);
+      }
+    }
+  }
+}
+
 TEST(ImproveCubeCover, CancelledLeavesTheCoverAsGiven) {
   std::atomic<bool> cancel{true};
   TAnalysisControl control;
