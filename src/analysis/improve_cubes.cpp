@@ -49,6 +49,25 @@ TCube Raise(TCube cube, std::uint32_t bits) { return {cube.Care & ~bits, cube.Va
 // The number of the lowest set bit of bits (not 0).
 std::size_t LowestBit(std::uint32_t bits) { return static_cast<std::size_t>(__builtin_ctz(bits)); }
 
+// The smallest cube holding the minterms of a table whose variables of used sit at place (the six
+// lowest within a word, the others in the word's number): lanes is the OR of the words' minterms,
+// numbers and complements the ORs of their words' numbers and of those numbers negated. A variable
+// is in the cube where every minterm has the same value of it.
+TCube TableHull(std::uint32_t used, const std::uint8_t (&place)[32], std::uint64_t lanes, std::size_t numbers,
+                std::size_t complements) {
+  TCube hull;
+  for (std::uint32_t bits = used; bits != 0; bits &= bits - 1) {
+    const std::size_t j = LowestBit(bits);
+    const std::size_t k = place[j];
+    const bool one = k < 6 ? (lanes & kLowBitLanes[k]) != 0 : ((numbers >> (k - 6)) & 1) != 0;
+    const bool zero = k < 6 ? (lanes & ~kLowBitLanes[k]) != 0 : ((complements >> (k - 6)) & 1) != 0;
+    if (one == zero) continue;
+    hull.Care |= std::uint32_t{1} << j;
+    if (one) hull.Value |= std::uint32_t{1} << j;
+  }
+  return hull;
+}
+
 // The variable that most of cubes (not all without literals) have, the first of those.
 std::uint32_t MostFrequent(const std::vector<TCube>& cubes) {
   std::uint32_t count[32] = {};
@@ -715,17 +734,7 @@ std::optional<TCube> TCubeImprover::ComplementHull(std::vector<TCube> cubes, std
       complements |= ~w;
     }
     if (lanes == 0) return std::nullopt;
-    TCube hull;
-    for (std::uint32_t bits = used; bits != 0; bits &= bits - 1) {
-      const std::size_t j = LowestBit(bits);
-      const std::size_t k = place[j];
-      const bool one = k < 6 ? (lanes & kLowBitLanes[k]) != 0 : ((numbers >> (k - 6)) & 1) != 0;
-      const bool zero = k < 6 ? (lanes & ~kLowBitLanes[k]) != 0 : ((complements >> (k - 6)) & 1) != 0;
-      if (one == zero) continue;
-      hull.Care |= std::uint32_t{1} << j;
-      if (one) hull.Value |= std::uint32_t{1} << j;
-    }
-    return hull;
+    return TableHull(used, place, lanes, numbers, complements);
   }
   const std::uint32_t split = MostFrequent(cubes);
   std::vector<TCube> low, high;
@@ -802,16 +811,7 @@ std::optional<TCube> TCubeImprover::Reduced(const std::vector<TCube>& cover, con
     }
   }
   if (lanes == 0) return std::nullopt;
-  TCube hull;
-  for (std::uint32_t bits = used; bits != 0; bits &= bits - 1) {
-    const std::size_t j = LowestBit(bits);
-    const std::size_t k = place[j];
-    const bool one = k < 6 ? (lanes & kLowBitLanes[k]) != 0 : ((numbers >> (k - 6)) & 1) != 0;
-    const bool zero = k < 6 ? (lanes & ~kLowBitLanes[k]) != 0 : ((complements >> (k - 6)) & 1) != 0;
-    if (one == zero) continue;
-    hull.Care |= std::uint32_t{1} << j;
-    if (one) hull.Value |= std::uint32_t{1} << j;
-  }
+  const TCube hull = TableHull(used, place, lanes, numbers, complements);
   if (hull.Care == 0 && spanned == span) {
     // As minterms of the function: the variables that no other cube has take both values.
     for (std::size_t m = 0; m < spanning.Count; ++m) {
