@@ -36,11 +36,11 @@ void TProgramAllowance::Charge(std::uint64_t entries, std::uint64_t rows, std::u
 
 namespace {
 
-// The module that runs the integer programs, loaded the first time a table needs it: from beside
-// the program in the build tree, or from the library directory of an installed program. Null when
-// it cannot be loaded; the search's covers then stand unproven.
 using TRunProgram = void (*)(const TRunRequest*, TRun*);
 
+// Where the module that runs the integer programs is: in the build tree for a program of the build
+// tree, else in the library directory of an installed program; empty when the program's own path
+// is unknown.
 std::string ModulePath() {
   std::error_code error;
   const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
@@ -53,6 +53,8 @@ std::string ModulePath() {
   return (program.parent_path() / TARNIVEL_PROGRAM_MODULE_INSTALLED).lexically_normal().string();
 }
 
+// The module's entry point, the module loaded the first time a table needs it; null when it cannot
+// be loaded, and the search's covers then stand unproven.
 TRunProgram LoadRunProgram() {
   static const TRunProgram run = [] {
     const std::string path = ModulePath();
@@ -70,7 +72,6 @@ struct TPolledRun : TRun {
 // Minimises objective over the covers of table of exactly maxColumns columns (any number when 0),
 // from the cover start, within pivots pivots after the root; nothing found, and nothing proven, when
 // the module cannot be loaded.
-
 TPolledRun Run(const TLocalTable& table, const std::vector<double>& objective, std::size_t maxColumns,
                const std::vector<char>& start, std::int64_t pivots, TPoller& poller) {
   TPolledRun run;

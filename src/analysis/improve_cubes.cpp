@@ -49,6 +49,15 @@ TCube Raise(TCube cube, std::uint32_t bits) { return {cube.Care & ~bits, cube.Va
 // The number of the lowest set bit of bits (not 0).
 std::size_t LowestBit(std::uint32_t bits) { return static_cast<std::size_t>(__builtin_ctz(bits)); }
 
+// Keeps the cubes of cover marked live, in their order.
+void KeepLive(std::vector<TCube>& cover, const std::vector<char>& live) {
+  std::size_t kept = 0;
+  for (std::size_t i = 0; i < cover.size(); ++i) {
+    if (live[i]) cover[kept++] = cover[i];
+  }
+  cover.resize(kept);
+}
+
 // The smallest cube holding the minterms of a table whose variables of used sit at place (the six
 // lowest within a word, the others in the word's number): lanes is the OR of the words' minterms,
 // numbers and complements the ORs of their words' numbers and of those numbers negated. A variable
@@ -499,11 +508,7 @@ void TCubeImprover::ExpandAll(std::vector<TCube>& cover, std::mt19937* shuffle) 
     cover[i] = prime;
   }
   fCoverIndexed = false;
-  std::size_t kept = 0;
-  for (std::size_t i = 0; i < cover.size(); ++i) {
-    if (live[i]) cover[kept++] = cover[i];
-  }
-  cover.resize(kept);
+  KeepLive(cover, live);
 }
 
 void TCubeImprover::IndexCover(const std::vector<TCube>& cover, const std::vector<char>& live) {
@@ -849,11 +854,7 @@ void TCubeImprover::Irredundant(std::vector<TCube>& cover, std::size_t firstKept
     }
   }
   fCoverIndexed = false;
-  std::size_t kept = 0;
-  for (std::size_t i = 0; i < cover.size(); ++i) {
-    if (live[i]) cover[kept++] = cover[i];
-  }
-  cover.resize(kept);
+  KeepLive(cover, live);
 }
 
 void TCubeImprover::ReduceAll(std::vector<TCube>& cover, std::mt19937* shuffle) {
@@ -872,11 +873,7 @@ void TCubeImprover::ReduceAll(std::vector<TCube>& cover, std::mt19937* shuffle) 
     }
   }
   fCoverIndexed = false;
-  std::size_t kept = 0;
-  for (std::size_t i = 0; i < cover.size(); ++i) {
-    if (live[i]) cover[kept++] = cover[i];
-  }
-  cover.resize(kept);
+  KeepLive(cover, live);
 }
 
 bool TCubeImprover::LastGasp(std::vector<TCube>& cover) {
