@@ -30,9 +30,11 @@ class TBudget {
   void ChargeTable(std::uint64_t steps, std::uint64_t words);
   // The prime implicants found.
   void ChargePrimes(std::uint64_t primes);
-  // The search starts on a covering table of entries: the work before it is charged now, at most
-  // half the budget.
-  void StartSearch(std::uint64_t entries);
+  // The search starts on a covering table of entries, of a function of `variables` variables (0:
+  // not known): the work before it is charged now, at most half the budget. The search of a
+  // function of at most kSmallFunction variables has kSmallSearchPercent of the budget: its table's
+  // integer programs prove faster what the search leaves (ProgramUnits).
+  void StartSearch(std::uint64_t entries, std::size_t variables = 0);
   // A step of the search on a table of work entries (and one); false, and from then on
   // Exhausted(), when that overruns the budget.
   bool ChargeStep(std::uint64_t work);
@@ -40,9 +42,9 @@ class TBudget {
   // the budget (the bound then stops short and leaves the rest to the search's next step).
   bool ChargeBoundRound(std::uint64_t entries);
 
-  // The budget as set (0: none), and what is left of it.
+  // The budget as set (0: none), and what is left of it for the search.
   std::uint64_t Units() const { return fUnits; }
-  std::uint64_t Left() const { return fUnits > fSpent ? fUnits - fSpent : 0; }
+  std::uint64_t Left() const { return fSearchUnits > fSpent ? fSearchUnits - fSpent : 0; }
 
   // The minterms that improving a cover of a function of `variables` variables, left at the budget
   // or found without the exact search, may visit: kHeuristicPerUnit per unit of the budget, but
@@ -58,15 +60,24 @@ class TBudget {
   }
 
   // The units that buy the integer programs' allowance (TProgramAllowance) for a function of
-  // `variables` variables (0: not known): the budget's own, and half as much again up to
-  // kSmallFunction variables. Such a function's table has at most 256 rows and its programs' pivots
-  // are quick, so that the whole minimisation still ends well within 0.1 s when they take all of
-  // it, and they then prove what the search leaves of random functions of 8 variables but for a
-  // rare few. 0 (no bound) for no budget.
+  // `variables` variables (0: not known): the budget's own, and kSmallProgramFactor times as many
+  // up to kSmallFunction variables. Such a function's table has at most 256 rows and its programs'
+  // pivots are quick: with the search held to its share (StartSearch), the whole minimisation
+  // still ends within 0.1 s when they take all of it, and they then prove what the search leaves
+  // of random functions of 8 variables. 0 (no bound) for no budget.
   static constexpr std::size_t kSmallFunction = 8;
+  static constexpr std::uint64_t kSmallSearchPercent = 40;
+  static constexpr std::uint64_t kSmallProgramFactor = 3;
   std::uint64_t ProgramUnits(std::size_t variables) const {
-    return variables != 0 && variables <= kSmallFunction ? fUnits + fUnits / 2 : fUnits;
+    return Small(variables) ? fUnits * kSmallProgramFactor : fUnits;
   }
+
+  // The entries of the covering table that the local search (cover_local.h) may look at, on the
+  // covers that the search leaves at the budget: the budget's units over kLocalSearchShare (an
+  // entry some 3 ns, a unit some 6), some 5 ms at the default budget; 0 for no budget, whose
+  // search never stops short.
+  static constexpr std::uint64_t kLocalSearchShare = 4;
+  std::uint64_t LocalSearchWork() const { return fUnits / kLocalSearchShare; }
 
   // The entries the first reductions of the covering table may compare: kReductionPerUnit per
   // unit of the budget (some 0.1 ns each), 0 (no bound) for no budget. A table that takes more is
@@ -78,8 +89,11 @@ class TBudget {
   bool Exhausted() const { return fExhausted; }
 
  private:
+  static bool Small(std::size_t variables) { return variables != 0 && variables <= kSmallFunction; }
+
   std::uint64_t fUnits;
-  std::uint64_t fBefore = 0;  // charged before the search, not yet counted against the budget
+  std::uint64_t fSearchUnits = fUnits;  // what the search may spend of them (StartSearch)
+  std::uint64_t fBefore = 0;            // charged before the search, not yet counted against the budget
   std::uint64_t fSpent = 0;
   bool fExhausted = false;
 };

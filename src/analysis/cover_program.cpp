@@ -73,7 +73,8 @@ struct TPolledRun : TRun {
 // from the cover start, within pivots pivots after the root; nothing found, and nothing proven, when
 // the module cannot be loaded.
 TPolledRun Run(const TLocalTable& table, const std::vector<double>& objective, std::size_t maxColumns,
-               const std::vector<char>& start, std::int64_t pivots, TPoller& poller) {
+               const std::vector<char>& start, std::int64_t pivots, const std::vector<int>* priorities,
+               TPoller& poller) {
   TPolledRun run;
   const TRunProgram program = LoadRunProgram();
   if (program == nullptr) return run;
@@ -85,6 +86,7 @@ TPolledRun Run(const TLocalTable& table, const std::vector<double>& objective, s
   request.Pivots = pivots;
   request.Stop = [](void* context) { return static_cast<TPoller*>(context)->Stop(); };
   request.Context = &poller;
+  request.Priorities = priorities;
   program(&request, &run);
   if (poller.Stopped()) {
     run.Solution.clear();
@@ -165,7 +167,18 @@ TProgramCover SolveCoverProgram(const TRows& rows, const std::vector<std::uint64
   const std::size_t rowCount = table.Rows.size();
   const std::int64_t firstPivots = allowance.Pivots(table.Entries, rowCount, table.Columns);
   if (firstPivots < 0) return result;
-  const TPolledRun fewest = Run(table, std::vector<double>(table.Columns, 1.0), 0, best, firstPivots, poller);
+  // The cost beyond countCost per column. Both programs branch on the cheapest columns first (the
+  // products of fewest literals): on the tables of eight variables that the search leaves, that
+  // makes the slowest proofs several times shorter.
+  std::vector<double> rest(table.Columns);
+  std::vector<int> priorities(table.Columns);
+  for (std::size_t j = 0; j < table.Columns; ++j) {
+    const std::uint64_t beyond = costs[columns[j]] - countCost;
+    rest[j] = static_cast<double>(beyond);
+    priorities[j] = static_cast<int>(std::min<std::uint64_t>(beyond, std::numeric_limits<int>::max()));
+  }
+  const TPolledRun fewest =
+      Run(table, std::vector<double>(table.Columns, 1.0), 0, best, firstPivots, &priorities, poller);
   allowance.Charge(table.Entries, rowCount, table.Columns, fewest.Pivots);
   if (fewest.Cancelled) {
     result.Cancelled = true;
@@ -179,10 +192,7 @@ TProgramCover SolveCoverProgram(const TRows& rows, const std::vector<std::uint64
   const std::int64_t secondPivots =
       allowance.Pivots(table.Entries + table.Columns, rowCount + 1, table.Columns);
   if (secondPivots < 0) return finish(false);
-  std::vector<double> rest(table.Columns);
-  for (std::size_t j = 0; j < table.Columns; ++j)
-    rest[j] = static_cast<double>(costs[columns[j]] - countCost);
-  const TPolledRun cheapest = Run(table, rest, count(best), best, secondPivots, poller);
+  const TPolledRun cheapest = Run(table, rest, count(best), best, secondPivots, &priorities, poller);
   allowance.Charge(table.Entries + table.Columns, rowCount + 1, table.Columns, cheapest.Pivots);
   if (cheapest.Cancelled) {
     result.Cancelled = true;

@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "bounds.h"
+#include "cover_local.h"
 #include "cover_program.h"
 #include "cover_search.h"
 #include "cover_table.h"
@@ -308,9 +309,10 @@ TCoverSolution SolveCover(const TCoverProblem& problem, TBudget& budget, TPoller
   }
   std::uint64_t entries = 0;
   for (const TRow& row : rows) entries += row.size();
-  budget.StartSearch(entries);
+  budget.StartSearch(entries, problem.Variables);
   TCoverSearch search(table, budget);
   TProgramAllowance allowance(budget.ProgramUnits(problem.Variables));
+  std::uint64_t localWork = budget.LocalSearchWork();
   bool proven = true;
   for (TRows& part : table.Components(std::move(rows))) {
     std::uint64_t partCost = 0;
@@ -320,7 +322,19 @@ TCoverSolution SolveCover(const TCoverProblem& problem, TBudget& budget, TPoller
       return solution;
     }
     if (budget.Exhausted()) {
-      // The budget ran out on this part or before it: the integer program may yet settle it.
+      // The budget ran out on this part or before it: the integer program may yet settle it,
+      // started from the cover that a local search makes of the search's (a part too large for
+      // the program keeps the search's cover, for the expand / irredundant / reduce iteration).
+      std::uint64_t partEntries = 0;
+      for (const TRow& row : part) partEntries += row.size();
+      if (problem.CountCost != 0 && partEntries <= TProgramAllowance::kMaxEntries) {
+        columns = ImproveColumns(part, problem.Costs, columns, localWork, poller);
+        if (poller.Stopped()) {
+          solution.Cancelled = true;
+          return solution;
+        }
+        partCost = table.CostOf(columns);
+      }
       TProgramCover program =
           problem.CountCost == 0
               ? TProgramCover{}

@@ -28,6 +28,7 @@
 #include "bounds.h"
 #include "budget.h"
 #include "cnf.h"
+#include "cover_local.h"
 #include "cover_program.h"
 #include "cover_search.h"
 #include "cover_table.h"

@@ -68,10 +68,12 @@ TRun Run(const TRunRequest& request) {
   model.setLogLevel(0);
   model.messageHandler()->setLogLevel(0);
   // Strong branching costs more than it saves on covering tables, and so do cuts: none are added.
-  // The branches go by pseudo-costs from the first node on (trusted at once); on tables of eight
-  // variables that halves the time of the slowest proofs.
+  // The branches go by pseudo-costs from the first node on (trusted at once), which on tables of
+  // eight variables halves the time of the slowest proofs, taking the fractional columns of the
+  // lowest priority first (the caller's order, when given).
   model.setNumberStrong(0);
   model.setNumberBeforeTrust(0);
+  if (request.Priorities != nullptr) model.passInPriorities(request.Priorities->data(), false);
   const TStopHandler handler(request);
   model.passInEventHandler(&handler);
   std::vector<double> x(request.Start->begin(), request.Start->end());

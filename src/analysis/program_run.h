@@ -20,8 +20,9 @@ struct TLocalTable {
 };
 
 // Minimise Objective over the covers of Table with exactly MaxColumns columns (any number when 0),
-// from the cover Start, within Pivots pivots after the root; Stop(Context) is polled at each node
-// and ends the program when it returns true.
+// from the cover Start, within Pivots pivots after the root, branching first on the columns of the
+// lowest Priorities (when given); Stop(Context) is polled at each node and ends the program when
+// it returns true.
 struct TRunRequest {
   const TLocalTable* Table = nullptr;
   const std::vector<double>* Objective = nullptr;
@@ -30,6 +31,7 @@ struct TRunRequest {
   std::int64_t Pivots = 0;
   bool (*Stop)(void* context) = nullptr;
   void* Context = nullptr;
+  const std::vector<int>* Priorities = nullptr;
 };
 
 struct TRun {

@@ -47,23 +47,35 @@ TEST(Budget, ASearchStepThatOverrunsExhaustsIt) {
   EXPECT_TRUE(budget.Exhausted());
 }
 
-// The integer programs' allowance is bought with the budget's units, and with half as many again
-// for a function of at most eight variables (whose search leaves them the time); none stays none.
+// The integer programs' allowance is bought with the budget's units, and with three times as many
+// for a function of at most eight variables, whose search keeps 40% of the budget and leaves the
+// programs the time; none stays none.
 TEST(Budget, TheProgramsOfSmallFunctionsHaveMore) {
   struct TCase {
     std::uint64_t units;
     std::size_t variables;
-    std::uint64_t program;
+    std::uint64_t program, search;
   };
   const TCase cases[] = {
-      {8'000, 1, 12'000}, {8'000, 8, 12'000}, {8'000, 9, 8'000},
-      {8'000, 16, 8'000}, {8'000, 0, 8'000},  // not known: the budget's own
-      {0, 8, 0},
+      {8'000, 1, 24'000, 3'200},
+      {8'000, 8, 24'000, 3'200},
+      {8'000, 9, 8'000, 8'000},
+      {8'000, 16, 8'000, 8'000},
+      {8'000, 0, 8'000, 8'000},  // not known: the budget's own
+      {0, 8, 0, 0},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(std::to_string(c.units) + " units, " + std::to_string(c.variables) + " variables");
-    EXPECT_EQ(TBudget(c.units).ProgramUnits(c.variables), c.program);
+    TBudget budget(c.units);
+    EXPECT_EQ(budget.ProgramUnits(c.variables), c.program);
+    budget.StartSearch(0, c.variables);
+    EXPECT_EQ(budget.Left(), c.search);
   }
+  // The work before the search is charged at most half the search's share.
+  TBudget small(8'000);
+  small.ChargePrimes(1'000);
+  small.StartSearch(0, 8);
+  EXPECT_EQ(small.Left(), 1'600u);
 }
 
 TEST(Budget, NoneNeverRunsOut) {

@@ -5,8 +5,10 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <bit>
 #include <limits>
+#include <numeric>
 #include <random>
 
 #include "analysis.h"
@@ -249,10 +251,14 @@ TEST(Minimise, TheIntegerProgramProvesWhatTheSearchLeaves) {
       {8, {36, 179}},
       {15, {42, 228}},
       // The programs of these need more than the budget's own allowance: a function of at most
-      // eight variables has half as much again.
+      // eight variables has three times as much, its search held to 40% of the budget; the last
+      // three need all of it.
       {82, {38, 198}},
       {120, {38, 199}},
       {243, {37, 191}},
+      {210, {39, 207}},
+      {365, {33, 166}},
+      {658, {35, 180}},
   };
   const TBooleanAnalyser analyser;
   for (const TCase& c : cases) {
@@ -268,6 +274,30 @@ TEST(Minimise, TheIntegerProgramProvesWhatTheSearchLeaves) {
     EXPECT_EQ(CostOf(form), c.minimum);
     ExpectSameFunction(input, form);
     EXPECT_EQ(analyser.MinimiseSumOfProducts(compiled).Text, form.Text);
+  }
+}
+
+// The products of sums of random functions of eight variables, a minterm in four, that take the
+// longest to prove: within the allowance of so small a function, the programs prove them only
+// when they start from the local search's cover and branch on the cheapest columns first.
+TEST(Minimise, TheSlowestEightVariableProofs) {
+  struct TCase {
+    std::array<std::uint64_t, 4> bits;
+    TCost minimum;
+  };
+  const TCase cases[] = {
+      {{0x00460240840D0A71, 0xC14840202B437420, 0x01800AC0680D2811, 0x8014810640020180}, {37, 196}},
+      {{0x7252242080110080, 0x1480641100015940, 0x1010010008004200, 0x2001104D09441038}, {35, 172}},
+  };
+  const TBooleanAnalyser analyser;
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(std::to_string(c.bits[0]));
+    const std::string input =
+        SumOfMinterms(8, [&](std::uint32_t m) { return ((c.bits[m / 64] >> (m % 64)) & 1) != 0; });
+    const TMinimalForm form = analyser.MinimiseProductOfSums(CompileChecked(input));
+    EXPECT_TRUE(form.ProvenMinimal);
+    EXPECT_EQ(CostOf(form), c.minimum);
+    ExpectSameFunction(input, form);
   }
 }
 
@@ -360,6 +390,112 @@ TEST(Minimise, TheIntegerProgramLeavesProvenCoversAlone) {
   }
   EXPECT_GT(proven, 20);
   EXPECT_GT(programProven, 0);
+}
+
+// Whether columns cover every row of rows.
+bool CoversRows(const analysis::TRows& rows, const analysis::TRow& columns) {
+  return std::all_of(rows.begin(), rows.end(), [&](const analysis::TRow& row) {
+    return std::any_of(row.begin(), row.end(), [&](std::uint32_t c) {
+      return std::binary_search(columns.begin(), columns.end(), c);
+    });
+  });
+}
+
+// The local search on the tables that the reductions leave of generated functions, from the
+// dearest cover there is (every column left): a cover, no dearer, the same on every run, the work
+// it used taken off; on tables of five and six variables, the minimum but for one.
+TEST(Minimise, TheLocalSearchImprovesCovers) {
+  TAnalysisControl control;
+  analysis::TPoller poller(control);
+  int tables = 0, minima = 0, small = 0;
+  for (std::uint32_t seed = 0; seed < 60; ++seed) {
+    const std::size_t n = 5 + seed % 4;
+    const analysis::TCoverProblem problem = PrimeCoverProblem(RandomFunction(n, seed, 2 + seed % 3), n);
+    analysis::TCoverTable table(problem.Costs, poller);
+    analysis::TRows rows = problem.Rows;
+    analysis::TRow chosen;
+    std::uint64_t cost = 0;
+    ASSERT_TRUE(table.Reduce(rows, chosen, cost));
+    if (rows.empty()) continue;
+    ++tables;
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    analysis::TRow every;
+    for (const analysis::TRow& row : rows) every.insert(every.end(), row.begin(), row.end());
+    std::sort(every.begin(), every.end());
+    every.erase(std::unique(every.begin(), every.end()), every.end());
+    std::uint64_t work = 500'000, again = work;
+    const analysis::TRow cover = analysis::ImproveColumns(rows, problem.Costs, every, work, poller);
+    EXPECT_TRUE(std::is_sorted(cover.begin(), cover.end()));
+    EXPECT_TRUE(CoversRows(rows, cover));
+    EXPECT_LT(table.CostOf(cover), table.CostOf(every));
+    EXPECT_LT(work, 500'000u);
+    EXPECT_EQ(analysis::ImproveColumns(rows, problem.Costs, every, again, poller), cover);
+    if (n <= 6) {
+      ++small;
+      analysis::TCoverProblem part = problem;
+      part.Rows = rows;
+      analysis::TBudget none(0);
+      const analysis::TCoverSolution exact = analysis::SolveCover(part, none, poller);
+      ASSERT_TRUE(exact.Proven);
+      minima += table.CostOf(cover) == exact.Cost;
+    }
+  }
+  EXPECT_GT(tables, 30);
+  EXPECT_GT(small, 10);
+  EXPECT_GE(minima, small - 1);  // it is a heuristic: all but one
+}
+
+// From the dearest cover, on the tables that the reductions leave of random functions of eight
+// variables, three minterms in four: the local search reaches the fewest columns that the integer
+// program without an allowance finds, on every one (the cheaper swaps alone do not).
+TEST(Minimise, TheLocalSearchFindsTheFewestColumns) {
+  TAnalysisControl control;
+  analysis::TPoller poller(control);
+  int tables = 0;
+  for (std::uint32_t seed = 0; seed < 24; ++seed) {
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    const analysis::TCoverProblem problem = PrimeCoverProblem(RandomFunction(8, seed, 4), 8);
+    analysis::TCoverTable table(problem.Costs, poller);
+    analysis::TRows rows = problem.Rows;
+    analysis::TRow chosen;
+    std::uint64_t cost = 0;
+    ASSERT_TRUE(table.Reduce(rows, chosen, cost));
+    if (rows.empty()) continue;
+    ++tables;
+    analysis::TRow every;
+    for (const analysis::TRow& row : rows) every.insert(every.end(), row.begin(), row.end());
+    std::sort(every.begin(), every.end());
+    every.erase(std::unique(every.begin(), every.end()), every.end());
+    std::uint64_t work = 2'000'000;
+    const analysis::TRow cover = analysis::ImproveColumns(rows, problem.Costs, every, work, poller);
+    analysis::TProgramAllowance unbounded(0);
+    const analysis::TProgramCover program =
+        analysis::SolveCoverProgram(rows, problem.Costs, problem.CountCost, every, unbounded, poller);
+    ASSERT_TRUE(program.Proven);
+    EXPECT_TRUE(CoversRows(rows, cover));
+    EXPECT_EQ(cover.size(), program.Columns.size());
+  }
+  EXPECT_GT(tables, 20);
+}
+
+// A cancelled local search, or one given no work, leaves the cover as it was.
+TEST(Minimise, TheLocalSearchStopped) {
+  const analysis::TCoverProblem problem = PrimeCoverProblem(RandomFunction(8, 1, 4), 8);
+  analysis::TRow every(problem.Costs.size());
+  std::iota(every.begin(), every.end(), 0u);
+  std::reverse(every.begin(), every.end());
+  std::atomic<bool> cancel = true;
+  TAnalysisControl cancelled;
+  cancelled.Cancel = &cancel;
+  TAnalysisControl running;
+  for (const auto& [control, work] :
+       {std::pair{&cancelled, std::uint64_t{1'000'000}}, std::pair{&running, std::uint64_t{0}}}) {
+    analysis::TPoller poller(*control);
+    std::uint64_t left = work;
+    analysis::TRow sorted = every;
+    std::sort(sorted.begin(), sorted.end());
+    EXPECT_EQ(analysis::ImproveColumns(problem.Rows, problem.Costs, every, left, poller), sorted);
+  }
 }
 
 // The Lagrangian bound as it was first written, each row counting its columns of negative reduced

@@ -135,11 +135,13 @@ class TBooleanAnalyser {
   // covering table are charged at about what they cost (at most half the budget, however long the
   // expression), and the search spends the rest. A small function so leaves the search more than a
   // large one, and the hardest functions of up to 12 variables stop after about 50 ms of search.
-  // A part the search leaves unfinished then goes to an integer program, whose allowance the budget
-  // also sets (some 40 ms more at most), and a cover still not proven is shortened by the
+  // A part the search leaves unfinished then has its cover improved by a local search and goes to
+  // an integer program, whose allowances the budget also sets (some 5 ms and 40 ms more at most;
+  // the search of a function of up to 8 variables keeps 40% of the budget and its program has
+  // three times the allowance), and a cover still not proven is shortened by the
   // expand / irredundant / reduce iteration, with work the budget sets too; it is marked
   // StoppedAtBudget, and a minimal form of up to 12 variables takes under 100 ms. Many random
-  // functions of 8 or more variables written out minterm by minterm are such; functions of up to 16
+  // functions of 9 or more variables written out minterm by minterm are such; functions of up to 16
   // variables with some structure finish far within it.
   // The same input always stops alike.
   static constexpr std::uint64_t kDefaultSearchBudget = 8'000'000;
