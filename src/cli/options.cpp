@@ -301,7 +301,7 @@ Options:
                         (fewest products, then fewest literals); it is proven
                         minimal only when the search finished within its
                         budget, which it can up to 16 variables; otherwise
-                        (many random functions of 8 or more variables, and
+                        (many random functions of 9 or more variables, and
                         always from 17 to 24) a short irredundant sum of prime
                         implicants, said to be not proven minimal; at most
                         about 2 s and 100 MB up to 16 variables, 10 s and
