@@ -200,6 +200,25 @@ analysis::TBits RandomFunction(std::size_t n, std::uint32_t seed, std::uint32_t 
   return bits;
 }
 
+// The rows that the reductions leave of problem's covering table (none when they settle it).
+analysis::TRows ReducedRows(const analysis::TCoverProblem& problem, analysis::TPoller& poller) {
+  analysis::TCoverTable table(problem.Costs, poller);
+  analysis::TRows rows = problem.Rows;
+  analysis::TRow chosen;
+  std::uint64_t cost = 0;
+  EXPECT_TRUE(table.Reduce(rows, chosen, cost));
+  return rows;
+}
+
+// Every column of rows, in order: the dearest cover there is.
+analysis::TRow EveryColumn(const analysis::TRows& rows) {
+  analysis::TRow every;
+  for (const analysis::TRow& row : rows) every.insert(every.end(), row.begin(), row.end());
+  std::sort(every.begin(), every.end());
+  every.erase(std::unique(every.begin(), every.end()), every.end());
+  return every;
+}
+
 // The integer program on what the reductions leave of a function's covering table, started from the
 // dearest cover there is (every column left), reaches the exhaustive minimum.
 TEST(Minimise, TheIntegerProgramMeetsTheExhaustiveMinimum) {
@@ -216,10 +235,7 @@ TEST(Minimise, TheIntegerProgramMeetsTheExhaustiveMinimum) {
     ASSERT_TRUE(table.Reduce(rows, chosen, cost));
     if (rows.empty()) continue;  // the reductions alone settle it
     ++programs;
-    analysis::TRow every;
-    for (const analysis::TRow& row : rows) every.insert(every.end(), row.begin(), row.end());
-    std::sort(every.begin(), every.end());
-    every.erase(std::unique(every.begin(), every.end()), every.end());
+    const analysis::TRow every = EveryColumn(rows);
     analysis::TProgramAllowance unbounded(0);
     const analysis::TProgramCover program =
         analysis::SolveCoverProgram(rows, problem.Costs, problem.CountCost, every, unbounded, poller);
@@ -315,10 +331,7 @@ TEST(Minimise, TheIntegerProgramStoppedProvesNothing) {
   ASSERT_TRUE(table.Reduce(rows, chosen, cost));
   std::uint64_t entries = 0;
   for (const analysis::TRow& row : rows) entries += row.size();
-  analysis::TRow every;
-  for (const analysis::TRow& row : rows) every.insert(every.end(), row.begin(), row.end());
-  std::sort(every.begin(), every.end());
-  every.erase(std::unique(every.begin(), every.end()), every.end());
+  const analysis::TRow every = EveryColumn(rows);
   using analysis::TProgramAllowance;
   for (const std::uint64_t units : {std::uint64_t{1}, TProgramAllowance::kUnitsPerLine *
                                                           TProgramAllowance::kRootLinesPerEntry * entries}) {
@@ -411,18 +424,12 @@ TEST(Minimise, TheLocalSearchImprovesCovers) {
   for (std::uint32_t seed = 0; seed < 60; ++seed) {
     const std::size_t n = 5 + seed % 4;
     const analysis::TCoverProblem problem = PrimeCoverProblem(RandomFunction(n, seed, 2 + seed % 3), n);
-    analysis::TCoverTable table(problem.Costs, poller);
-    analysis::TRows rows = problem.Rows;
-    analysis::TRow chosen;
-    std::uint64_t cost = 0;
-    ASSERT_TRUE(table.Reduce(rows, chosen, cost));
+    const analysis::TRows rows = ReducedRows(problem, poller);
     if (rows.empty()) continue;
     ++tables;
     SCOPED_TRACE("seed " + std::to_string(seed));
-    analysis::TRow every;
-    for (const analysis::TRow& row : rows) every.insert(every.end(), row.begin(), row.end());
-    std::sort(every.begin(), every.end());
-    every.erase(std::unique(every.begin(), every.end()), every.end());
+    const analysis::TCoverTable table(problem.Costs, poller);
+    const analysis::TRow every = EveryColumn(rows);
     std::uint64_t work = 500'000, again = work;
     const analysis::TRow cover = analysis::ImproveColumns(rows, problem.Costs, every, work, poller);
     EXPECT_TRUE(std::is_sorted(cover.begin(), cover.end()));
@@ -455,17 +462,10 @@ TEST(Minimise, TheLocalSearchFindsTheFewestColumns) {
   for (std::uint32_t seed = 0; seed < 24; ++seed) {
     SCOPED_TRACE("seed " + std::to_string(seed));
     const analysis::TCoverProblem problem = PrimeCoverProblem(RandomFunction(8, seed, 4), 8);
-    analysis::TCoverTable table(problem.Costs, poller);
-    analysis::TRows rows = problem.Rows;
-    analysis::TRow chosen;
-    std::uint64_t cost = 0;
-    ASSERT_TRUE(table.Reduce(rows, chosen, cost));
+    const analysis::TRows rows = ReducedRows(problem, poller);
     if (rows.empty()) continue;
     ++tables;
-    analysis::TRow every;
-    for (const analysis::TRow& row : rows) every.insert(every.end(), row.begin(), row.end());
-    std::sort(every.begin(), every.end());
-    every.erase(std::unique(every.begin(), every.end()), every.end());
+    const analysis::TRow every = EveryColumn(rows);
     std::uint64_t work = 2'000'000;
     const analysis::TRow cover = analysis::ImproveColumns(rows, problem.Costs, every, work, poller);
     analysis::TProgramAllowance unbounded(0);
