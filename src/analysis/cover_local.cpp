@@ -245,10 +245,11 @@ bool TLocalSearch::FewerColumns() {
   while (!Stopped()) {
     ++fStep;
     if (fOpen.empty()) {
-      if (CostOf(fIn) >= fBestCost) return false;
+      const std::uint64_t cost = CostOf(fIn);
+      if (cost >= fBestCost) return false;
       fBest = fIn;
       fBestCount = fInList.size();
-      fBestCost = CostOf(fIn);
+      fBestCost = cost;
       return true;
     }
     // Out goes the column whose loss weighs least, in the column that covers most weight of a
@@ -339,9 +340,8 @@ bool TLocalSearch::CheaperSwap() {
     if (!picked.Found) return false;
     for (std::uint32_t k : removed) fBest[k] = 0;
     for (std::uint32_t k : picked.Columns) fBest[k] = 1;
-    fBestCount = 0;
-    for (char c : fBest) fBestCount += c ? 1 : 0;
-    fBestCost = CostOf(fBest);
+    fBestCount += picked.Columns.size() - removed.size();
+    fBestCost += picked.Cost - saved;
     return true;
   };
   const std::size_t n = in.size();

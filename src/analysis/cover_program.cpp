@@ -7,6 +7,7 @@
 #include <limits>
 #include <string>
 
+#include "cover_local.h"
 #include "cover_program.h"
 #include "program_run.h"
 
@@ -108,7 +109,7 @@ bool Covers(const TLocalTable& table, const std::vector<char>& solution) {
 
 TProgramCover SolveCoverProgram(const TRows& rows, const std::vector<std::uint64_t>& costs,
                                 std::uint64_t countCost, const TRow& cover, TProgramAllowance& allowance,
-                                TPoller& poller) {
+                                std::uint64_t& localWork, TPoller& poller) {
   TProgramCover result;
   result.Columns = cover;
   std::sort(result.Columns.begin(), result.Columns.end());
@@ -117,6 +118,16 @@ TProgramCover SolveCoverProgram(const TRows& rows, const std::vector<std::uint64
   std::uint64_t entries = 0;
   for (const TRow& row : rows) entries += row.size();
   if (entries > TProgramAllowance::kMaxEntries || rows.empty()) return result;
+
+  // The programs find the optimum, and prove it, much sooner from a good cover.
+  const TRow start = ImproveColumns(rows, costs, cover, localWork, poller);
+  if (poller.Stopped()) {
+    result.Cancelled = true;
+    return result;
+  }
+  result.Columns = start;
+  result.Cost = 0;
+  for (std::uint32_t c : start) result.Cost += costs[c];
 
   // The columns of rows, numbered in increasing order.
   TRow columns;
@@ -135,7 +146,7 @@ TProgramCover SolveCoverProgram(const TRows& rows, const std::vector<std::uint64
     table.Rows.push_back(std::move(numbered));
   }
   std::vector<char> best(table.Columns, 0);
-  for (std::uint32_t c : cover) {
+  for (std::uint32_t c : start) {
     const std::uint32_t k = local(c);
     if (k < columns.size() && columns[k] == c) best[k] = 1;
   }

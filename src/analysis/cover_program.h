@@ -59,10 +59,11 @@ class TProgramAllowance {
 // dearer than cover exists: each column's cost holds countCost once, and countCost exceeds what the
 // rest of all the columns' costs add up to, so that fewer columns always cost less. The first
 // program finds the fewest columns that cover rows, the second the cover of least cost of that many
-// (no cover has fewer),
-// each starting from the best cover known. Draws on allowance; polls poller.
+// (no cover has fewer), each starting from the best cover known: the first from cover as a local
+// search improves it (cover_local.h), with the work localWork has left. Draws on allowance and
+// localWork; polls poller.
 TProgramCover SolveCoverProgram(const TRows& rows, const std::vector<std::uint64_t>& costs,
                                 std::uint64_t countCost, const TRow& cover, TProgramAllowance& allowance,
-                                TPoller& poller);
+                                std::uint64_t& localWork, TPoller& poller);
 
 }  // namespace analysis

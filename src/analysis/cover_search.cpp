@@ -9,7 +9,6 @@
 #include <utility>
 
 #include "bounds.h"
-#include "cover_local.h"
 #include "cover_program.h"
 #include "cover_search.h"
 #include "cover_table.h"
@@ -322,23 +321,11 @@ TCoverSolution SolveCover(const TCoverProblem& problem, TBudget& budget, TPoller
       return solution;
     }
     if (budget.Exhausted()) {
-      // The budget ran out on this part or before it: the integer program may yet settle it,
-      // started from the cover that a local search makes of the search's (a part too large for
-      // the program keeps the search's cover, for the expand / irredundant / reduce iteration).
-      std::uint64_t partEntries = 0;
-      for (const TRow& row : part) partEntries += row.size();
-      if (problem.CountCost != 0 && partEntries <= TProgramAllowance::kMaxEntries) {
-        columns = ImproveColumns(part, problem.Costs, columns, localWork, poller);
-        if (poller.Stopped()) {
-          solution.Cancelled = true;
-          return solution;
-        }
-        partCost = table.CostOf(columns);
-      }
-      TProgramCover program =
-          problem.CountCost == 0
-              ? TProgramCover{}
-              : SolveCoverProgram(part, problem.Costs, problem.CountCost, columns, allowance, poller);
+      // The budget ran out on this part or before it: the integer program may yet settle it.
+      TProgramCover program = problem.CountCost == 0
+                                  ? TProgramCover{}
+                                  : SolveCoverProgram(part, problem.Costs, problem.CountCost, columns,
+                                                      allowance, localWork, poller);
       if (program.Cancelled) {
         solution.Cancelled = true;
         return solution;

@@ -237,8 +237,9 @@ TEST(Minimise, TheIntegerProgramMeetsTheExhaustiveMinimum) {
     ++programs;
     const analysis::TRow every = EveryColumn(rows);
     analysis::TProgramAllowance unbounded(0);
-    const analysis::TProgramCover program =
-        analysis::SolveCoverProgram(rows, problem.Costs, problem.CountCost, every, unbounded, poller);
+    std::uint64_t noLocalSearch = 0;
+    const analysis::TProgramCover program = analysis::SolveCoverProgram(
+        rows, problem.Costs, problem.CountCost, every, unbounded, noLocalSearch, poller);
     ASSERT_TRUE(program.Proven) << "function " << f;
     chosen.insert(chosen.end(), program.Columns.begin(), program.Columns.end());
     cost += program.Cost;
@@ -337,8 +338,9 @@ TEST(Minimise, TheIntegerProgramStoppedProvesNothing) {
                                                           TProgramAllowance::kRootLinesPerEntry * entries}) {
     SCOPED_TRACE("units " + std::to_string(units));
     TProgramAllowance allowance(units);
-    const analysis::TProgramCover program =
-        analysis::SolveCoverProgram(rows, problem.Costs, problem.CountCost, every, allowance, poller);
+    std::uint64_t noLocalSearch = 0;
+    const analysis::TProgramCover program = analysis::SolveCoverProgram(
+        rows, problem.Costs, problem.CountCost, every, allowance, noLocalSearch, poller);
     EXPECT_FALSE(program.Proven);
     EXPECT_FALSE(program.Cancelled);
     EXPECT_LE(program.Cost, table.CostOf(every));
@@ -469,8 +471,9 @@ TEST(Minimise, TheLocalSearchFindsTheFewestColumns) {
     std::uint64_t work = 2'000'000;
     const analysis::TRow cover = analysis::ImproveColumns(rows, problem.Costs, every, work, poller);
     analysis::TProgramAllowance unbounded(0);
-    const analysis::TProgramCover program =
-        analysis::SolveCoverProgram(rows, problem.Costs, problem.CountCost, every, unbounded, poller);
+    std::uint64_t noLocalSearch = 0;
+    const analysis::TProgramCover program = analysis::SolveCoverProgram(
+        rows, problem.Costs, problem.CountCost, every, unbounded, noLocalSearch, poller);
     ASSERT_TRUE(program.Proven);
     EXPECT_TRUE(CoversRows(rows, cover));
     EXPECT_EQ(cover.size(), program.Columns.size());
@@ -563,12 +566,9 @@ TEST(Minimise, TheLagrangianBoundMeetsItsReference) {
   for (std::uint32_t seed = 0; seed < 24; ++seed) {
     const std::size_t n = 5 + seed % 5;
     const analysis::TCoverProblem problem = PrimeCoverProblem(RandomFunction(n, seed, 2 + seed % 3), n);
-    analysis::TCoverTable table(problem.Costs, poller);
-    analysis::TRows rows = problem.Rows;
-    analysis::TRow chosen;
-    std::uint64_t cost = 0;
-    ASSERT_TRUE(table.Reduce(rows, chosen, cost));
+    const analysis::TRows rows = ReducedRows(problem, poller);
     if (rows.empty()) continue;
+    analysis::TCoverTable table(problem.Costs, poller);
     std::vector<analysis::TRows> tables = {rows};
     // The table once the first row's first column is taken, as a branch of the search takes it.
     analysis::TRows taken;
